@@ -1,0 +1,44 @@
+#pragma once
+// The one font the program draws with, pinned so that the pixels are the same on every machine:
+// DejaVu Sans Bold at 13 pixels, without anti-aliasing and with full hinting, in a 16-pixel line
+// box. Glyphs are rasterised once into one-bit masks; text is then drawn by our own rasteriser.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk::platform {
+
+inline constexpr int kFontPixelSize = 13;
+inline constexpr int kLineHeight = 16;
+inline constexpr const char* kFontFamily = "DejaVu Sans";
+
+struct Glyph {
+    int advance = 0;  // pen advance in pixels
+    int originX = 0;  // mask column of the pen position (glyphs may overhang to the left)
+    int width = 0;    // mask width; the mask is kLineHeight rows high
+    std::vector<std::uint8_t> mask;
+    bool lit(int x, int row) const { return mask[static_cast<std::size_t>(row * width + x)] != 0; }
+};
+
+class Font {
+public:
+    // Needs a running Qt GUI application the first time (see platform/Application.h).
+    static const Font& program();
+
+    const Glyph& glyph(unsigned char c) const { return glyphs_[c]; }
+    int textWidth(std::string_view text) const;
+    // Mean advance of a..z and A..Z, the base of dialog units.
+    int averageCharWidth() const { return averageWidth_; }
+    // The family actually loaded; the pinned one unless the font file is missing.
+    const std::string& family() const { return family_; }
+
+private:
+    Font();
+    std::array<Glyph, 256> glyphs_;
+    int averageWidth_ = 8;
+    std::string family_;
+};
+
+} // namespace tk::platform

@@ -1,0 +1,138 @@
+#pragma once
+// A window's client area as a plain 32-bit pixel buffer, and the rasteriser that draws on it with
+// the old drawing rules. Pixels persist from paint to paint; nothing is blended or anti-aliased.
+//
+// Coordinate rules, all in client pixels with the origin at the top left:
+//  - lineTo draws from the current position and leaves the end point out: (10,10) to (20,10)
+//    colours x = 10..19 of row 10.
+//  - A pen of width w covers the pixels of the one-pixel line widened across its major direction
+//    by the offsets -(w/2) .. (w-1)/2, with flat ends.
+//  - rectangle(l, t, r, b) fills x = l..r-1, y = t..b-1 with the brush and centres the pen's
+//    outline on x = l, x = r-1, y = t and y = b-1: right column and bottom row are left out.
+//  - textOut(x, y, text, count) draws the first count characters with their box's top-left
+//    corner at (x, y), on an opaque box of the background colour, one line box high.
+//  - Everything outside the surface, or outside the clip rectangle while one is set, is dropped.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tk::platform {
+
+using Rgb = std::uint32_t; // 0xFFRRGGBB: opaque, as Qt's RGB32 images want it
+
+constexpr Rgb rgb(int r, int g, int b) {
+    return 0xff000000u | (static_cast<Rgb>(r & 0xff) << 16) | (static_cast<Rgb>(g & 0xff) << 8) | static_cast<Rgb>(b & 0xff);
+}
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+    bool empty() const { return right <= left || bottom <= top; }
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    Rect united(const Rect& o) const;
+    Rect intersected(const Rect& o) const;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+enum class PenStyle { Solid, Dotted };
+
+struct Pen {
+    PenStyle style = PenStyle::Solid;
+    int width = 1; // 1..5; dotted pens are always one pixel wide
+    Rgb colour = rgb(0, 0, 0);
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Brush {
+    Rgb colour = rgb(255, 255, 255);
+    friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+// A memory bitmap: the source of a block copy.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels; // row-major
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+class Surface {
+public:
+    Surface(int width, int height, Rgb fill = rgb(192, 192, 192));
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    const Rgb* data() const { return pixels_.data(); }
+    Rgb* data() { return pixels_.data(); }
+    void fill(Rgb colour);
+
+    // Selection returns the object that was selected before; callers put it back.
+    Pen selectPen(const Pen& pen);
+    Brush selectBrush(const Brush& brush);
+    const Pen& pen() const { return pen_; }
+    const Brush& brush() const { return brush_; }
+
+    Rgb setTextColour(Rgb colour);
+    Rgb setBackgroundColour(Rgb colour);
+    Rgb textColour() const { return text_; }
+    Rgb backgroundColour() const { return background_; }
+
+    void moveTo(int x, int y);
+    void lineTo(int x, int y);
+    int currentX() const { return curX_; }
+    int currentY() const { return curY_; }
+
+    void rectangle(int left, int top, int right, int bottom);
+    void textOut(int x, int y, std::string_view text, int count);
+    void blit(const Bitmap& source, int x, int y); // source copy, pixel for pixel
+
+    // Drawing is limited to this rectangle until clearClip (paint sets it to the invalid area).
+    void setClip(const Rect& clip);
+    void clearClip();
+    const Rect& clip() const { return clip_; }
+
+    // Resets pen, brush, colours and clip to their defaults (a fresh drawing context).
+    void resetState();
+
+private:
+    void plot(int x, int y, Rgb colour) {
+        if (clip_.contains(x, y)) pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
+    }
+    void fillRect(int left, int top, int right, int bottom, Rgb colour); // exclusive far edges
+
+    int width_, height_;
+    std::vector<Rgb> pixels_;
+    Rect bounds_;
+    Rect clip_;
+    Pen pen_{};
+    Brush brush_{};
+    Rgb text_ = rgb(0, 0, 0);
+    Rgb background_ = rgb(255, 255, 255);
+    int curX_ = 0, curY_ = 0;
+};
+
+// Keeps a pen selected for the lifetime of the guard and puts the previous one back.
+class ScopedPen {
+public:
+    ScopedPen(Surface& s, const Pen& p) : s_(s), previous_(s.selectPen(p)) {}
+    ~ScopedPen() { s_.selectPen(previous_); }
+    ScopedPen(const ScopedPen&) = delete;
+    ScopedPen& operator=(const ScopedPen&) = delete;
+
+private:
+    Surface& s_;
+    Pen previous_;
+};
+
+class ScopedBrush {
+public:
+    ScopedBrush(Surface& s, const Brush& b) : s_(s), previous_(s.selectBrush(b)) {}
+    ~ScopedBrush() { s_.selectBrush(previous_); }
+    ScopedBrush(const ScopedBrush&) = delete;
+    ScopedBrush& operator=(const ScopedBrush&) = delete;
+
+private:
+    Surface& s_;
+    Brush previous_;
+};
+
+} // namespace tk::platform

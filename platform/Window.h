@@ -1,0 +1,168 @@
+#pragma once
+// Window services over Qt Widgets. The program sees logical windows, each with a title, an owner,
+// a menu, push buttons and a persistent client surface; one Qt top-level shows the window in front.
+// Every button press and menu choice reaches command(id); the paint runs for the window's own
+// invalidations, clipped to them, and whenever the window is shown or uncovered.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/Surface.h"
+
+namespace tk::platform {
+
+inline constexpr int kClientWidth = 640;
+inline constexpr int kClientHeight = 440;
+
+class Window;
+
+// Draws on a window outside paint and puts the result on the screen when it goes out of scope.
+class DrawingContext {
+public:
+    explicit DrawingContext(Window& window);
+    ~DrawingContext();
+    DrawingContext(const DrawingContext&) = delete;
+    DrawingContext& operator=(const DrawingContext&) = delete;
+    Surface& surface() { return surface_; }
+    operator Surface&() { return surface_; }
+
+private:
+    Window& window_;
+    Surface& surface_;
+    bool nested_;
+};
+
+class Window {
+public:
+    Window(Window* owner, std::string title);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Events. paint draws on the surface, which is clipped to the area being repainted.
+    virtual void paint(Surface& surface) = 0;
+    virtual void command(int id) = 0;
+    virtual void leftButtonDown(int /*x*/, int /*y*/) {}
+    // The window manager's close button on the top-level, delivered to the bottom window.
+    virtual void closeRequested() {}
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+    Window* owner() const { return owner_; }
+
+    void addButton(int id, const std::string& text, int x, int y, int width, int height);
+    bool hasButton(int id) const;
+    Rect buttonRect(int id) const;
+    std::string buttonText(int id) const;
+    std::vector<int> buttonIds() const; // in creation order
+
+    void setMenu(const MenuResource& menu);
+    const std::string& menuName() const { return menuName_; }
+    void enableMenuItem(int id, bool enabled);
+    bool hasMenuItem(int id) const;
+    bool menuItemEnabled(int id) const;
+    std::string menuItemText(int id) const;
+    std::vector<std::string> menuBarTexts() const; // the pop-up titles left to right
+    bool menuPopupRightAligned(const std::string& text) const;
+
+    // Marks a rectangle for repainting, without erasing what is there.
+    void invalidate(const Rect& area);
+    void invalidateAll() { invalidate({0, 0, kClientWidth, kClientHeight}); }
+    Rect pendingInvalidation() const { return dirty_; }
+
+    // The client-area pixels as last drawn.
+    Surface& clientSurface() { return surface_; }
+    const Surface& clientSurface() const { return surface_; }
+
+    // Drive the window as a user would, through the real controls (tests and the snapshot tool).
+    // A grayed menu item or a button of a window not in front does nothing.
+    void clickButton(int id);
+    void chooseMenuItem(int id);
+    void pressLeftButton(int x, int y);
+
+    // Runs the paint for the pending invalidation now (the window system calls it for the
+    // window in front).
+    void runPendingPaint();
+    bool painting() const { return painting_; }
+
+    struct Widgets;
+    Widgets& widgets() { return *widgets_; }
+
+private:
+    friend class DrawingContext;
+    friend class WindowSystem;
+
+    Window* owner_;
+    std::string title_;
+    std::string menuName_;
+    Surface surface_;
+    Rect dirty_;
+    bool painting_ = false;
+    bool drawing_ = false;
+    std::unique_ptr<Widgets> widgets_;
+};
+
+// What a test sees of an open modal dialog or message box, and how it closes it.
+struct OpenDialog {
+    std::string caption;
+    std::vector<std::string> texts;
+    int widthPx = 0, heightPx = 0;
+    int xPx = 0, yPx = 0; // relative to the parent's client area
+    std::function<void()> pressEscape, pressEnter, clickOk, closeByWindowManager;
+    std::function<void(bool yes)> answer; // message boxes
+};
+
+class WindowSystem {
+public:
+    // Puts a window in front, covering its owner exactly, and paints it. Returns 0, or the error
+    // code of a creation failure (see failNextCreation), in which case nothing is shown.
+    static int show(Window& window);
+    // Takes a window off the screen; the window below is uncovered and repainted. The object
+    // itself is destroyed later, outside the handler that asked for it.
+    static void close(Window& window);
+    static void destroyLater(std::unique_ptr<Window> window);
+    static Window* front();
+    static std::vector<Window*> stack();
+
+    // Delivers an internal command to the window in front and returns after it is performed.
+    static void sendCommand(int id);
+
+    // Runs pending paints and deferred destructions (what the event loop does between events).
+    static void processPending();
+
+    // Modal dialogs. While one is open, the window that opened it takes no input.
+    static void runDialog(Window& parent, const DialogResource& dialog, const Bitmap* icon);
+    // "Application Error": true for Yes, false for No.
+    static bool errorBox(Window* parent, int code);
+    // Tests: called with every dialog or message box once it is open and modal.
+    static void setDialogHook(std::function<void(OpenDialog&)> hook);
+
+    // Tests: the next show() fails with this code.
+    static void failNextCreation(int errorCode);
+
+    // True for the first instance of the program for this user; the lock dies with the process,
+    // so a crashed instance never blocks the next start.
+    static bool acquireSingleInstance(const std::string& name);
+
+    // The top-level's window title and its client position on the screen (X11 tests).
+    static std::string topLevelTitle();
+    static void quit(int code);
+
+    // Snapshot of the whole window in front (menu bar, client area, buttons) as a PNG file.
+    static bool saveSnapshot(Window& window, const std::string& path);
+};
+
+// Owns the Qt application object: created first, before any window, with the scale rounding
+// that keeps the picture sharp on high-density screens.
+class Application {
+public:
+    Application(int& argc, char** argv, const std::string& name);
+    ~Application();
+    int exec();
+    // Tests and tools: an application on Qt's offscreen platform unless one already exists.
+    static void ensureOffscreen();
+};
+
+} // namespace tk::platform

@@ -1,0 +1,55 @@
+#include "resources/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/Xpm.h"
+
+#include "resources/icon_tk.xpm"
+#include "resources/title_bitmap.xpm"
+
+namespace tk {
+
+namespace {
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+} // namespace
+
+const platform::MenuResource* FindMenuOrNull(std::string_view name) {
+    for (const auto& m : AllMenus())
+        if (sameName(m.name, name)) return &m;
+    return nullptr;
+}
+
+const platform::DialogResource* FindDialogOrNull(std::string_view name) {
+    for (const auto& d : AllDialogs())
+        if (sameName(d.name, name)) return &d;
+    return nullptr;
+}
+
+const platform::MenuResource& FindMenu(std::string_view name) {
+    static const platform::MenuResource none;
+    const auto* m = FindMenuOrNull(name);
+    return m ? *m : none;
+}
+
+const platform::DialogResource& FindDialog(std::string_view name) {
+    static const platform::DialogResource none;
+    const auto* d = FindDialogOrNull(name);
+    return d ? *d : none;
+}
+
+const platform::Bitmap& TitleBitmap() {
+    static const platform::Bitmap bitmap = platform::bitmapFromXpm(title_bitmap_xpm);
+    return bitmap;
+}
+
+const platform::Bitmap& IconBitmap() {
+    static const platform::Bitmap bitmap = platform::bitmapFromXpm(icon_tk_xpm);
+    return bitmap;
+}
+
+} // namespace tk

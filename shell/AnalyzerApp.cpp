@@ -1,0 +1,27 @@
+#include "shell/AnalyzerApp.h"
+
+#include "platform/Window.h"
+#include "shell/MainWindow.h"
+
+namespace tk {
+
+AnalyzerApp::AnalyzerApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+AnalyzerApp::~AnalyzerApp() = default;
+
+int AnalyzerApp::run() {
+    // A second start ends at once, with no window and no message.
+    if (!platform::WindowSystem::acquireSingleInstance("tarnwick-analyzer")) return 0;
+    platform::Application application(argc_, argv_, Name);
+    RegisterAllWindows();
+    int code = 0;
+    {
+        MainWindow main;
+        platform::WindowSystem::show(main);
+        code = application.exec();
+        DiscardOpenWindows();
+        platform::WindowSystem::processPending();
+    }
+    return code;
+}
+
+} // namespace tk

@@ -1,0 +1,21 @@
+#pragma once
+// The application object "TK": refuses a second instance, builds the main window and runs the
+// message loop until the main window goes.
+namespace tk {
+
+class AnalyzerApp {
+public:
+    static constexpr const char* Name = "TK";
+    AnalyzerApp(int& argc, char** argv);
+    ~AnalyzerApp();
+    int run();
+
+private:
+    int& argc_;
+    char** argv_;
+};
+
+// Registers the factory of every window the main window and the date windows open.
+void RegisterAllWindows();
+
+} // namespace tk

@@ -1,0 +1,27 @@
+#pragma once
+// The three drawing primitives every window uses, and text output. Each primitive selects its
+// own pen (and brush) and puts the previous ones back, so the surface is unchanged afterwards.
+#include <string_view>
+
+#include "platform/Surface.h"
+#include "shell/Colours.h"
+
+namespace tk {
+
+using platform::PenStyle;
+using platform::Surface;
+
+// From (x1,y1) to (x2,y2), the end point left out.
+void DrawLine(Surface& s, int x1, int y1, int x2, int y2, PenStyle style, int width, Rgb colour);
+// Light-grey interior; the outline on x = left, right-1 and y = top, bottom-1.
+void DrawFilledBox(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour);
+// Four lines; the outline on x = left, right and y = top, bottom. The interior is untouched.
+void DrawBoxFrame(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour);
+
+// Text at (x, y), top-left anchored, in the surface's text colour on its background colour.
+// count characters are drawn (the whole text when count is negative); a longer text is cut.
+void DrawText(Surface& s, int x, int y, std::string_view text, int count = -1);
+// Sets the text colour, then draws.
+void DrawText(Surface& s, Rgb colour, int x, int y, std::string_view text, int count = -1);
+
+} // namespace tk

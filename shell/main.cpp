@@ -1,0 +1,6 @@
+#include "shell/AnalyzerApp.h"
+
+int main(int argc, char** argv) {
+    tk::AnalyzerApp app(argc, argv);
+    return app.run();
+}

@@ -1,0 +1,181 @@
+// The drawing rules of the surface and the primitives, pinned pixel by pixel.
+#include <gtest/gtest.h>
+
+#include "platform/Font.h"
+#include "platform/Surface.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+namespace {
+
+using platform::Pen;
+using platform::Rect;
+
+constexpr Rgb kBack = LightGrey;
+
+// The pixels of colour c inside the bounding box of the surface, as a rectangle (empty if none).
+Rect extentOf(const Surface& s, Rgb c) {
+    Rect r{s.width(), s.height(), -1, -1};
+    bool any = false;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.pixel(x, y) == c) {
+                any = true;
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    return any ? r : Rect{};
+}
+
+int countOf(const Surface& s, Rgb c) {
+    int n = 0;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y) == c;
+    return n;
+}
+
+struct LineCase {
+    const char* name;
+    int x1, y1, x2, y2, width;
+    Rect extent; // covered pixels, far edges exclusive
+    int pixels;
+};
+
+class LineRules : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, CoverExactlyTheWidenedOnePixelLine) {
+    const LineCase& c = GetParam();
+    Surface s(64, 64, kBack);
+    DrawLine(s, c.x1, c.y1, c.x2, c.y2, PenStyle::Solid, c.width, Red);
+    EXPECT_EQ(extentOf(s, Red), c.extent);
+    EXPECT_EQ(countOf(s, Red), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surface, LineRules,
+    ::testing::Values(
+        LineCase{"horizontal_end_point_left_out", 10, 10, 20, 10, 1, {10, 10, 20, 11}, 10},
+        LineCase{"leftwards_end_point_left_out", 20, 10, 10, 10, 1, {11, 10, 21, 11}, 10},
+        LineCase{"vertical_upwards", 5, 40, 5, 30, 1, {5, 31, 6, 41}, 10},
+        LineCase{"zero_length_draws_nothing", 7, 7, 7, 7, 3, {}, 0},
+        LineCase{"width_3_stub_is_one_pixel_high", 30, 55, 30, 56, 3, {29, 55, 32, 56}, 3},
+        LineCase{"width_3_centred_across_horizontal", 10, 20, 20, 20, 3, {10, 19, 20, 22}, 30},
+        LineCase{"width_4_offsets_minus2_to_1", 10, 20, 20, 20, 4, {10, 18, 20, 22}, 40},
+        LineCase{"width_5_offsets_minus2_to_2", 10, 30, 10, 40, 5, {8, 30, 13, 40}, 50},
+        LineCase{"width_2_offsets_minus1_to_0", 10, 30, 10, 40, 2, {9, 30, 11, 40}, 20},
+        LineCase{"diagonal_one_pixel_per_step", 0, 0, 8, 8, 1, {0, 0, 8, 8}, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Surface, DottedLineLeavesGapsUntouchedAndIsAlwaysThin) {
+    Surface s(64, 8, kBack);
+    DrawLine(s, 0, 4, 60, 4, PenStyle::Dotted, 3, Magenta);
+    EXPECT_EQ(extentOf(s, Magenta), (Rect{0, 4, 57, 5}));
+    EXPECT_EQ(countOf(s, Magenta), 30);
+    EXPECT_EQ(s.pixel(0, 4), Magenta);
+    EXPECT_EQ(s.pixel(3, 4), kBack);
+}
+
+TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
+    Surface a(640, 440, rgb(1, 2, 3)), b(640, 440, rgb(1, 2, 3));
+    DrawFilledBox(a, 1, 1, 637, 439, 3, Red);
+    DrawBoxFrame(b, 1, 1, 636, 438, 3, Red);
+    for (int x : {0, 1, 2, 300, 635, 636, 637}) {
+        EXPECT_EQ(a.pixel(x, 200) == Red, x <= 2 || x >= 635) << x;
+        EXPECT_EQ(b.pixel(x, 200) == Red, x <= 2 || x >= 635) << x;
+    }
+    for (int y : {0, 2, 437, 439}) {
+        EXPECT_EQ(a.pixel(300, y), Red) << y;
+        EXPECT_EQ(b.pixel(300, y), Red) << y;
+    }
+    EXPECT_EQ(a.pixel(300, 200), LightGrey); // only the box fills its interior
+    EXPECT_EQ(b.pixel(300, 200), rgb(1, 2, 3));
+    EXPECT_EQ(a.pixel(300, 3), LightGrey);
+    EXPECT_EQ(a.pixel(638, 200), rgb(1, 2, 3));
+}
+
+TEST(Surface, RectangleLeavesRightColumnAndBottomRowOut) {
+    Surface s(32, 32, rgb(9, 9, 9));
+    DrawFilledBox(s, 4, 4, 10, 8, 1, Blue);
+    EXPECT_EQ(extentOf(s, Blue), (Rect{4, 4, 10, 8}));
+    EXPECT_EQ(s.pixel(5, 5), LightGrey);
+    EXPECT_EQ(s.pixel(10, 5), rgb(9, 9, 9));
+}
+
+TEST(Surface, PrimitivesPutThePreviousPenAndBrushBack) {
+    Surface s(32, 32);
+    const Pen mine{PenStyle::Dotted, 1, Green};
+    s.selectPen(mine);
+    s.selectBrush({Cyan});
+    DrawLine(s, 0, 0, 10, 10, PenStyle::Solid, 4, Red);
+    DrawFilledBox(s, 0, 0, 10, 10, 2, Red);
+    DrawBoxFrame(s, 0, 0, 10, 10, 5, Red);
+    EXPECT_EQ(s.pen(), mine);
+    EXPECT_EQ(s.brush().colour, Cyan);
+}
+
+TEST(Surface, DrawingOutsideTheSurfaceOrTheClipIsDropped) {
+    Surface s(20, 20, kBack);
+    DrawLine(s, -50, 5, 70, 5, PenStyle::Solid, 5, Red);
+    DrawFilledBox(s, -10, -10, 100, 100, 3, Red);
+    s.setClip({5, 5, 10, 10});
+    s.setTextColour(Black);
+    s.textOut(-30, -3, "clipped text", 12);
+    DrawLine(s, 0, 7, 20, 7, PenStyle::Solid, 1, Blue);
+    EXPECT_EQ(extentOf(s, Blue), (Rect{5, 7, 10, 8}));
+}
+
+TEST(Surface, TextIsOpaqueAndCountCharactersLong) {
+    const auto& font = platform::Font::program();
+    Surface s(200, 40, rgb(1, 1, 1));
+    s.setBackgroundColour(LightGrey);
+    s.setTextColour(Blue);
+    s.textOut(10, 5, "Times", 4);
+    const int w = font.textWidth("Time");
+    for (int y = 5; y < 5 + platform::kLineHeight; ++y) {
+        EXPECT_NE(s.pixel(10 + w - 1, y), rgb(1, 1, 1)) << y;
+        EXPECT_EQ(s.pixel(10 + w, y), rgb(1, 1, 1)) << y;
+    }
+    EXPECT_EQ(s.pixel(10, 5 + platform::kLineHeight - 1), LightGrey);
+    EXPECT_EQ(s.pixel(10 + w, 8), rgb(1, 1, 1));
+    EXPECT_EQ(s.pixel(10, 5 + platform::kLineHeight), rgb(1, 1, 1));
+    EXPECT_GT(countOf(s, Blue), 20);
+}
+
+TEST(Surface, ShorterTextLeavesTheTailOfALongerOne) {
+    Surface s(300, 20, kBack);
+    s.setBackgroundColour(LightGrey);
+    s.setTextColour(Black);
+    s.textOut(0, 0, "Past 6 Months - 130 Draws", 25);
+    const int longWidth = platform::Font::program().textWidth("Past 6 Months - 130 Draws");
+    s.textOut(0, 0, "Year", 4);
+    int tail = 0;
+    for (int x = platform::Font::program().textWidth("Year"); x < longWidth; ++x)
+        for (int y = 0; y < 16; ++y) tail += s.pixel(x, y) == Black;
+    EXPECT_GT(tail, 0);
+}
+
+TEST(Surface, TextUsesThePinnedFontWithoutGreys) {
+    const auto& font = platform::Font::program();
+    EXPECT_EQ(font.family(), "DejaVu Sans");
+    Surface s(100, 20, LightGrey);
+    s.setBackgroundColour(LightGrey);
+    s.setTextColour(Black);
+    s.textOut(0, 0, "Sun Mon 39", 10);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_TRUE(s.pixel(x, y) == Black || s.pixel(x, y) == LightGrey);
+}
+
+TEST(Surface, BlitCopiesTheBitmapPixelForPixel) {
+    platform::Bitmap b{2, 2, {Red, Green, Blue, Yellow}};
+    Surface s(10, 10, kBack);
+    s.blit(b, 8, 3);
+    EXPECT_EQ(s.pixel(8, 3), Red);
+    EXPECT_EQ(s.pixel(9, 4), Yellow);
+    EXPECT_EQ(s.pixel(9, 3), Green);
+    EXPECT_EQ(s.pixel(8, 4), Blue);
+}
+
+} // namespace
+} // namespace tk

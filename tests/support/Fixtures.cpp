@@ -1,0 +1,41 @@
+#include "tests/support/Fixtures.h"
+
+#include "analyses/RandomSet.h"
+#include "history/DrawHistory.h"
+#include "shell/AnalyzerApp.h"
+#include "shell/SharedState.h"
+#include "shell/Startup.h"
+
+namespace tk::testing {
+
+void ProgramTest::SetUp() {
+    ResetSharedState();
+    StoredDrawsLoader = nullptr;
+    RandomClock = [] { return TimeOfDay{10, 20, 30, 40}; };
+    RegisterAllWindows();
+    main = std::make_unique<MainWindow>();
+    platform::WindowSystem::show(*main);
+    settle();
+}
+
+void ProgramTest::TearDown() {
+    platform::WindowSystem::setDialogHook(nullptr);
+    DiscardOpenWindows();
+    settle();
+    main.reset();
+    settle();
+    History = DrawHistory::builtin();
+}
+
+void ProgramTest::settle() {
+    for (int i = 0; i < 3; ++i) platform::WindowSystem::processPending();
+}
+
+void ProgramTest::open(int buttonId) {
+    main->clickButton(buttonId);
+    settle();
+}
+
+platform::Window& ProgramTest::front() { return *platform::WindowSystem::front(); }
+
+} // namespace tk::testing

@@ -1,0 +1,98 @@
+// Renders any window of the program, in a given state, to a PNG offscreen, through the same code
+// the program runs. Steps are applied in the order given:
+//   tarnwick-snapshot --window 2 --tested 17 --out regression.png
+//   tarnwick-snapshot --window 8 --command 1024 --command 1020 --out trend.png
+// --window N      open window N (1..10 from the main window; 11, 12, 13 through 5, 8, 7)
+// --tested N      set the tested number (before or after opening; repaints)
+// --period P      press the period command (period buttons 717.., or menu 101.. in window 9)
+// --select D      select draw index D in a date window (the entry row follows in window 7)
+// --click X,Y     a left-button press at client coordinates
+// --command ID    a command to the window in front (button, menu item or internal command)
+// --out FILE      write the window in front to FILE
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "analyses/RandomSet.h"
+#include "history/DrawHistory.h"
+#include "platform/Window.h"
+#include "shell/AnalysisWindow.h"
+#include "shell/AnalyzerApp.h"
+#include "shell/MainWindow.h"
+
+using namespace tk;
+
+namespace {
+
+int buttonFor(int state) {
+    static const int buttons[] = {0, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009};
+    return state >= 1 && state <= 10 ? buttons[state] : 0;
+}
+
+platform::Window* front() { return platform::WindowSystem::front(); }
+
+void settle() {
+    for (int i = 0; i < 3; ++i) platform::WindowSystem::processPending();
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: tarnwick-snapshot [--window N] [--tested N] [--period P] [--select D] "
+                         "[--click X,Y] [--command ID] --out FILE ...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::Application::ensureOffscreen();
+    RegisterAllWindows();
+    // A fixed set, so that the same command line always gives the same picture.
+    RandomClock = [] { return TimeOfDay{12, 0, 0, 0}; };
+    MainWindow main;
+    platform::WindowSystem::show(main);
+    settle();
+    bool wrote = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const char* value = argv[++i];
+        if (arg == "--window") {
+            const int state = std::atoi(value);
+            const int via = state == 11 ? 5 : state == 12 ? 8 : state == 13 ? 7 : state;
+            main.clickButton(buttonFor(via));
+            settle();
+            if (state >= 11 && front()) front()->clickButton(Cmd::ViewButton);
+        } else if (arg == "--tested") {
+            TestedNumber = static_cast<std::int16_t>(std::atoi(value));
+            if (front()) front()->invalidateAll();
+        } else if (arg == "--period") {
+            const int p = std::atoi(value);
+            if (front()) front()->command(ViewState == 9 ? 100 + p : 716 + p);
+        } else if (arg == "--select") {
+            SelectedDraw = static_cast<std::int16_t>(std::atoi(value));
+            if (ViewState == 7) EntryRow = static_cast<std::int16_t>(SelectedDraw - History.TotalDraws + 261);
+            SendInternalCommand(InternalCommand::RedrawCalendar);
+        } else if (arg == "--click") {
+            int x = 0, y = 0;
+            if (std::sscanf(value, "%d,%d", &x, &y) != 2) return usage();
+            if (front()) front()->pressLeftButton(x, y);
+        } else if (arg == "--command") {
+            if (front()) front()->command(std::atoi(value));
+        } else if (arg == "--out") {
+            settle();
+            if (!front() || !platform::WindowSystem::saveSnapshot(*front(), value)) {
+                std::fprintf(stderr, "tarnwick-snapshot: cannot write %s\n", value);
+                return 1;
+            }
+            wrote = true;
+        } else {
+            return usage();
+        }
+        settle();
+    }
+    if (!wrote) return usage();
+    DiscardOpenWindows();
+    settle();
+    return 0;
+}
