@@ -534,6 +534,19 @@ bool WindowSystem::errorBox(Window* parent, int code) {
     return box.exec() == QMessageBox::Yes;
 }
 
+void WindowSystem::messageBox(Window* parent, const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, qs(caption), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, parent ? static_cast<QWidget*>(&host()) : nullptr);
+    box.setFont(programQFont());
+    OpenDialog view;
+    view.caption = caption;
+    view.texts = {text};
+    view.answer = [&box](bool) { box.done(QMessageBox::Ok); };
+    view.pressEscape = view.pressEnter = view.clickOk = view.closeByWindowManager = [&box] { box.done(QMessageBox::Ok); };
+    if (auto hook = state().dialogHook) QTimer::singleShot(0, &box, [hook, &view] { hook(view); });
+    box.exec();
+}
+
 bool WindowSystem::acquireSingleInstance(const std::string& name) {
     std::string dir;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && access(runtime, W_OK) == 0)

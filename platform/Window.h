@@ -136,6 +136,9 @@ public:
     static void runDialog(Window& parent, const DialogResource& dialog, const Bitmap* icon);
     // "Application Error": true for Yes, false for No.
     static bool errorBox(Window* parent, int code);
+    // A warning with one OK button, for failures the user must know about (a draw that could
+    // not be saved, a store that cannot be used). Goes through the dialog hook like the others.
+    static void messageBox(Window* parent, const std::string& caption, const std::string& text);
     // Tests: called with every dialog or message box once it is open and modal.
     static void setDialogHook(std::function<void(OpenDialog&)> hook);
 
