@@ -1,0 +1,169 @@
+// The window layer on Qt's offscreen platform: command dispatch, graying, repaint clipping,
+// immediate redraws, modal dialogs and the single-instance lock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Window.h"
+#include "resources/Resources.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+namespace {
+
+using platform::Rect;
+using platform::Window;
+using platform::WindowSystem;
+
+class ProbeWindow : public Window {
+public:
+    explicit ProbeWindow(Window* owner = nullptr) : Window(owner, "Probe") {
+        addButton(700, "Press", 10, 400, 100, 30);
+        setMenu(FindMenu("menu2"));
+    }
+    void paint(platform::Surface& s) override {
+        ++paints;
+        lastClip = s.clip();
+        DrawFilledBox(s, 0, 0, 640, 440, 20, colour); // a 10-pixel band inside the edges
+    }
+    void command(int id) override { commands.push_back(id); }
+    void leftButtonDown(int x, int y) override { clicks.push_back({x, y}); }
+
+    int paints = 0;
+    Rect lastClip;
+    Rgb colour = Red;
+    std::vector<int> commands;
+    std::vector<std::pair<int, int>> clicks;
+};
+
+void settle() {
+    for (int i = 0; i < 3; ++i) WindowSystem::processPending();
+}
+
+class WindowServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowSystem::show(w);
+        settle();
+    }
+    void TearDown() override {
+        WindowSystem::setDialogHook(nullptr);
+        WindowSystem::close(w);
+        settle();
+    }
+    ProbeWindow w;
+};
+
+TEST_F(WindowServices, ButtonsAndMenuItemsReachTheDispatchWithTheirIds) {
+    w.clickButton(700);
+    w.chooseMenuItem(617);
+    w.chooseMenuItem(110); // the help item of this menu, delivered like any other
+    EXPECT_EQ(w.commands, (std::vector<int>{700, 617, 110}));
+    EXPECT_EQ(w.menuBarTexts(), (std::vector<std::string>{"Number to Test", "Help"}));
+    EXPECT_TRUE(w.menuPopupRightAligned("Help"));
+    EXPECT_FALSE(w.menuPopupRightAligned("Number to Test"));
+    EXPECT_EQ(w.menuItemText(608), "  8");
+}
+
+TEST_F(WindowServices, AGrayedItemSendsNothingUntilEnabledAgain) {
+    w.enableMenuItem(605, false);
+    EXPECT_FALSE(w.menuItemEnabled(605));
+    w.chooseMenuItem(605);
+    EXPECT_TRUE(w.commands.empty());
+    w.enableMenuItem(605, true);
+    w.chooseMenuItem(605);
+    EXPECT_EQ(w.commands, (std::vector<int>{605}));
+}
+
+TEST_F(WindowServices, ShowingPaintsTheWholeClientArea) {
+    EXPECT_EQ(w.paints, 1);
+    EXPECT_EQ(w.lastClip, (Rect{0, 0, 640, 440}));
+    EXPECT_EQ(w.clientSurface().pixel(320, 200), LightGrey);
+}
+
+TEST_F(WindowServices, InvalidateWithoutEraseRepaintsOnlyTheRectangle) {
+    w.colour = Blue;
+    w.invalidate({3, 3, 637, 394});
+    EXPECT_EQ(w.paints, 1); // not before the event loop runs
+    settle();
+    EXPECT_EQ(w.paints, 2);
+    EXPECT_EQ(w.lastClip, (Rect{3, 3, 637, 394}));
+    const auto& s = w.clientSurface();
+    EXPECT_EQ(s.pixel(3, 200), Blue); // the new band, inside the rectangle
+    EXPECT_EQ(s.pixel(636, 200), Blue);
+    EXPECT_EQ(s.pixel(2, 200), Red); // the old band, outside it
+    EXPECT_EQ(s.pixel(637, 200), Red);
+    EXPECT_EQ(s.pixel(320, 435), Red);
+    EXPECT_EQ(s.pixel(320, 393), LightGrey);
+}
+
+TEST_F(WindowServices, ImmediateRedrawLandsOnTheWindowAtOnce) {
+    {
+        platform::DrawingContext dc(w);
+        DrawLine(dc, 100, 100, 200, 100, PenStyle::Solid, 1, Green);
+    }
+    EXPECT_EQ(w.clientSurface().pixel(150, 100), Green);
+    EXPECT_EQ(w.paints, 1);
+}
+
+TEST_F(WindowServices, InternalCommandsArePerformedBeforeTheSenderGoesOn) {
+    WindowSystem::sendCommand(11116);
+    EXPECT_EQ(w.commands, (std::vector<int>{11116}));
+}
+
+TEST_F(WindowServices, LeftButtonPressesArriveInClientCoordinates) {
+    w.pressLeftButton(47, 392);
+    EXPECT_EQ(w.clicks, (std::vector<std::pair<int, int>>{{47, 392}}));
+}
+
+TEST_F(WindowServices, CoveringAndUncoveringRepaintsTheOwner) {
+    ProbeWindow child(&w);
+    WindowSystem::show(child);
+    settle();
+    EXPECT_EQ(WindowSystem::front(), &child);
+    EXPECT_EQ(WindowSystem::topLevelTitle(), "Probe");
+    w.clickButton(700); // covered: its buttons take no input
+    EXPECT_TRUE(w.commands.empty());
+    const int before = w.paints;
+    WindowSystem::close(child);
+    settle();
+    EXPECT_EQ(WindowSystem::front(), &w);
+    EXPECT_EQ(w.paints, before + 1);
+}
+
+TEST_F(WindowServices, AModalDialogClosesOnEscapeEnterOkAndTheWindowManager) {
+    const auto& about = FindDialog("about");
+    for (int way = 0; way < 4; ++way) {
+        std::string caption;
+        WindowSystem::setDialogHook([&](platform::OpenDialog& d) {
+            caption = d.caption;
+            switch (way) {
+            case 0: d.pressEscape(); break;
+            case 1: d.pressEnter(); break;
+            case 2: d.clickOk(); break;
+            default: d.closeByWindowManager(); break;
+            }
+        });
+        WindowSystem::runDialog(w, about, &IconBitmap()); // returns only once closed
+        EXPECT_EQ(caption, "About ") << way;
+    }
+    EXPECT_TRUE(w.commands.empty());
+}
+
+TEST_F(WindowServices, CreationFailureShowsNothing) {
+    ProbeWindow child(&w);
+    WindowSystem::failNextCreation(7);
+    EXPECT_EQ(WindowSystem::show(child), 7);
+    EXPECT_EQ(WindowSystem::front(), &w);
+    EXPECT_EQ(WindowSystem::show(child), 0);
+    WindowSystem::close(child);
+}
+
+TEST(SingleInstance, ASecondLockFailsWhileTheFirstIsHeld) {
+    const std::string name = "tarnwick-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    EXPECT_TRUE(WindowSystem::acquireSingleInstance(name));
+    EXPECT_FALSE(WindowSystem::acquireSingleInstance(name));
+}
+
+} // namespace
+} // namespace tk
