@@ -14,11 +14,17 @@ inline constexpr int kFontPixelSize = 13;
 inline constexpr int kLineHeight = 16;
 inline constexpr const char* kFontFamily = "DejaVu Sans";
 
+// A run of lit pixels in one row of a glyph's mask.
+struct GlyphSpan {
+    std::int8_t row, x, length;
+};
+
 struct Glyph {
     int advance = 0;  // pen advance in pixels
     int originX = 0;  // mask column of the pen position (glyphs may overhang to the left)
     int width = 0;    // mask width; the mask is kLineHeight rows high
     std::vector<std::uint8_t> mask;
+    std::vector<GlyphSpan> spans; // the lit pixels of mask, row by row, for fast drawing
     bool lit(int x, int row) const { return mask[static_cast<std::size_t>(row * width + x)] != 0; }
 };
 

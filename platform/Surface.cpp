@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/Font.h"
@@ -94,10 +95,13 @@ void Surface::lineTo(int x2, int y2) {
 
 void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
     const Rect r = Rect{left, top, right, bottom}.intersected(clip_);
-    for (int y = r.top; y < r.bottom; ++y) {
-        Rgb* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
-        std::fill(row + r.left, row + r.right, colour);
-    }
+    if (r.empty()) return;
+    // Fill one row, then copy it: the library's copy is as fast as a memset, a loop of stores is not.
+    Rgb* first = pixels_.data() + static_cast<std::ptrdiff_t>(r.top) * width_ + r.left;
+    const auto count = static_cast<std::size_t>(r.right - r.left);
+    std::fill_n(first, count, colour);
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(first + static_cast<std::ptrdiff_t>(y - r.top) * width_, first, count * sizeof(Rgb));
 }
 
 void Surface::rectangle(int left, int top, int right, int bottom) {
@@ -122,9 +126,7 @@ void Surface::textOut(int x, int y, std::string_view text, int count) {
     int penX = x;
     for (unsigned char c : text) {
         const Glyph& g = font.glyph(c);
-        for (int row = 0; row < kLineHeight; ++row)
-            for (int col = 0; col < g.width; ++col)
-                if (g.lit(col, row)) plot(penX - g.originX + col, y + row, text_);
+        for (const GlyphSpan& span : g.spans) fillRect(penX + span.x, y + span.row, penX + span.x + span.length, y + span.row + 1, text_);
         penX += g.advance;
     }
 }

@@ -1,0 +1,58 @@
+// The drawing surface against the physical floor: a memset of the client area.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "platform/Surface.h"
+#include "shell/Primitives.h"
+
+namespace {
+
+using namespace tk;
+
+void MemsetFloor(benchmark::State& state) {
+    Surface s(637, 439);
+    for (auto _ : state) {
+        std::memset(s.data(), 0xC0, sizeof(platform::Rgb) * 637 * 439);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(MemsetFloor);
+
+// The busiest paint: fill and frame the client area, then 1300 short lines, a new pen each.
+void FillFrameAnd1300Lines(benchmark::State& state) {
+    Surface s(637, 439);
+    for (auto _ : state) {
+        DrawFilledBox(s, 1, 1, 637, 439, 3, Red);
+        for (int r = 1; r <= 260; ++r)
+            for (int v = 1; v <= 5; ++v) {
+                const int n = (r * 7 + v * 11) % 39 + 1;
+                DrawLine(s, 2 * r + 57, 8 * n + 28, 2 * r + 57, 8 * n + 34, PenStyle::Solid, 1, Purple);
+            }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FillFrameAnd1300Lines);
+
+void TextLine(benchmark::State& state) {
+    Surface s(637, 439);
+    s.setBackgroundColour(LightGrey);
+    for (auto _ : state) {
+        DrawText(s, DarkBlue, 10, 10, "Wednesday February 26, 1997 (1000 Draws)");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TextLine);
+
+} // namespace
+
+namespace {
+void FillAndFrameOnly(benchmark::State& state) {
+    tk::Surface s(637, 439);
+    for (auto _ : state) {
+        tk::DrawFilledBox(s, 1, 1, 637, 439, 3, tk::Red);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FillAndFrameOnly);
+} // namespace
