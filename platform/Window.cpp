@@ -74,6 +74,7 @@ struct State {
     int failNext = 0;
     std::function<void(OpenDialog&)> dialogHook;
     bool placed = false;
+    std::function<void()> firstFrame;
 };
 
 State& state() {
@@ -99,6 +100,7 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         const QRect r = event->rect();
         painter.drawImage(r, imageOf(window_.clientSurface()), r);
+        if (auto hook = std::exchange(state().firstFrame, nullptr)) QTimer::singleShot(0, qApp, hook);
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
@@ -433,6 +435,7 @@ void WindowSystem::processPending() {
 }
 
 void WindowSystem::setDialogHook(std::function<void(OpenDialog&)> hook) { state().dialogHook = std::move(hook); }
+void WindowSystem::setFirstFrameHook(std::function<void()> hook) { state().firstFrame = std::move(hook); }
 void WindowSystem::failNextCreation(int errorCode) { state().failNext = errorCode; }
 
 namespace {

@@ -153,6 +153,9 @@ public:
     static std::string topLevelTitle();
     static void quit(int code);
 
+    // Measurement: called once, when the first frame has reached the screen.
+    static void setFirstFrameHook(std::function<void()> hook);
+
     // Snapshot of the whole window in front (menu bar, client area, buttons) as a PNG file.
     static bool saveSnapshot(Window& window, const std::string& path);
 };
