@@ -1,0 +1,69 @@
+#pragma once
+// Selection rules of the three date-selection windows and the contents of their calendar panel.
+// Plain C++ without UI includes; the windows apply these and draw the result.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "history/Draw.h"
+
+namespace tk {
+
+namespace DateWindow {
+inline constexpr int FrequencyChart = 5; // picks the end draw of the frequency chart
+inline constexpr int EnterChange = 7;    // picks a year-table row to change, or the next draw
+inline constexpr int Archives = 8;       // picks the start draw of the trend graph
+} // namespace DateWindow
+
+namespace NavCmd {
+inline constexpr int OneBack = 1021;
+inline constexpr int OneAhead = 1022;
+inline constexpr int EightBack = 1023;
+inline constexpr int EightAhead = 1024;
+inline constexpr int First = 1025;
+inline constexpr int Last = 1026;
+inline constexpr int GoBackFirst = 301; // 301..304: back 100, 200, 500, 1000 draws
+inline constexpr int GoForwardFirst = 401;
+} // namespace NavCmd
+
+// What a date window has selected. totalDraws is the window's own copy of TotalDraws, taken
+// when it opens (window 7 steps through year-table rows relative to it).
+struct DateSelection {
+    std::int16_t selectedDraw = 0;
+    std::int16_t drawLimit = 0;
+    std::int16_t entryRow = 0;
+    std::int16_t totalDraws = 0;
+    friend bool operator==(const DateSelection&, const DateSelection&) = default;
+};
+
+// The selection a window starts with. Windows 5 and 8 range over every draw entered so far
+// (drawLimit = totalDraws); window 5 opens on the newest draw, window 8 on the first, window 7
+// on the newest draw as year-table row 260.
+DateSelection InitialSelection(int window, int totalDraws);
+
+// True for the commands that move the selection in this window (window 7 has neither "First
+// Entered Draw" nor the Go Back / Go Forward menus).
+bool IsNavigationCommand(int window, int command);
+
+// The selection after a navigation command, clamped to draws 0..drawLimit - 1 (windows 5, 8)
+// or to rows 1..261 (window 7). A command that cannot move leaves it unchanged.
+DateSelection Navigate(int window, DateSelection s, int command);
+
+// Window 7 after the next draw was entered from it: the new draw is the newest, row 260.
+DateSelection AfterNewDrawEntered(DateSelection s, int totalDraws);
+
+// The texts of the calendar panel for one selected draw.
+struct CalendarPanel {
+    std::string dateText;  // FormatDrawDate of the selected draw
+    std::string dateLine;  // dateText widened to 50 characters
+    std::string monthTitle; // "February  1997" widened to 30 characters
+    // Week rows 1..6 by columns Sunday..Saturday, row-major: the text drawn in each cell (four
+    // characters for a day, five for an empty cell) and whether it carries the red mark.
+    std::array<std::string, 42> cellTexts;
+    std::array<bool, 42> marked{};
+    std::array<std::string, 5> numberTexts; // " 13 " etc.
+};
+
+CalendarPanel MakeCalendarPanel(int selectedDraw, const Draw& numbers);
+
+} // namespace tk

@@ -1,0 +1,164 @@
+#include "history/DateSelectWindow.h"
+
+#include "history/DrawCalendar.h"
+#include "history/DrawHistory.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace {
+
+struct DateWindowKind {
+    const char* title;
+    const char* menu;
+    const char* viewButton;
+    int viewState;
+    int helpItem;
+    const char* instruction;
+    int instructionX;
+};
+
+const DateWindowKind& kindOf(int window) {
+    static const DateWindowKind frequency{"Frequency Chart - Select Date", "menu5", "View Chart", 11, 1131,
+                                          "Select End-Date for the Chart using Calendar", 330};
+    static const DateWindowKind entry{"Enter New or Change Old Data - Select Date", "menu7", "Enter/Change Data", 13, 1151,
+                                      "Please use Calendar to Select the Date", 350};
+    static const DateWindowKind archives{"Archives - Trend Graph Select Date", "menu8", "View Graph", 12, 1161,
+                                         "Select Start-Date for the Graph using Calendar", 324};
+    return window == DateWindow::FrequencyChart ? frequency : window == DateWindow::EnterChange ? entry : archives;
+}
+
+// Pixel positions of the panel.
+namespace layout {
+constexpr Rect kOuterFrame{1, 1, 636, 438};
+constexpr Rect kLeftFrame{5, 5, 313, 434};
+constexpr Rect kRightFrame{313, 5, 632, 434};
+constexpr int kHeadingX = 350, kHeadingY = 60;
+constexpr int kInstructionY = 276;
+constexpr int kDateLineX = 320, kDateLineY = 96;
+constexpr int kMonthTitleX = 82, kMonthTitleY = 24;
+constexpr int kGridLeft = 20, kColumn = 40, kGridRight = 300, kRowHeight = 36;
+constexpr int kGridTop = 14, kBandsBottom = 50, kOuterLinesBottom = 301, kInnerLinesBottom = 300;
+constexpr int kNumberY = 168;
+
+int weekdayHeaderX(int i) { return 40 * i + 27; }
+// Number box j = 1..5 and the number inside it.
+Rect numberBox(int j) { return {55 * j + 290, 158, 55 * j + 325, 194}; }
+int numberX(int j) { return 55 * j + 296; }
+// Day cell of week row r = 1..6, column c = 1..7.
+Rect dayCell(int r, int c) { return {40 * c - 15, 36 * r + 55, 40 * c + 14, 36 * r + 80}; }
+int dayTextX(int c) { return 40 * c - 12; }
+int dayTextY(int r) { return 36 * r + 60; }
+} // namespace layout
+
+void frame(Surface& s, const Rect& r, int width, Rgb colour) { DrawBoxFrame(s, r.left, r.top, r.right, r.bottom, width, colour); }
+
+} // namespace
+
+DateSelectWindow::DateSelectWindow(platform::Window* owner, int window)
+    : AnalysisWindow(owner, kindOf(window).title, window, kindOf(window).menu), window_(window),
+      totalDraws_(History.TotalDraws) {
+    const DateWindowKind& kind = kindOf(window);
+    addButtons({{Cmd::ViewButton, kind.viewButton, 318, 310, 310, 60}, {Cmd::Exit, "Exit", 318, 370, 310, 60},
+                {NavCmd::OneBack, "1 Draw Back", 10, 310, 150, 40}, {NavCmd::EightBack, "8 Draws Back", 10, 350, 150, 40}});
+    if (window != DateWindow::EnterChange) addButtons({{NavCmd::First, "First Entered Draw", 10, 390, 150, 40}});
+    addButtons({{NavCmd::OneAhead, "1 Draw Ahead", 160, 310, 150, 40}, {NavCmd::EightAhead, "8 Draws Ahead", 160, 350, 150, 40}});
+    if (window == DateWindow::EnterChange)
+        addButtons({{NavCmd::Last, "Last Entered Draw", 10, 390, 300, 40}});
+    else
+        addButtons({{NavCmd::Last, "Last Entered Draw", 160, 390, 150, 40}});
+    setSelection(InitialSelection(window, totalDraws_));
+
+    const Handler navigation = [this](int id) { navigate(id); };
+    addCommands(NavCmd::OneBack, NavCmd::Last, navigation);
+    addCommands(301, 304, navigation);
+    addCommands(401, 404, navigation);
+    addCommand(Cmd::ViewButton, [this](int) { openView(); });
+    addCommand(InternalCommand::RedrawCalendar, [this](int) {
+        platform::DrawingContext dc(*this);
+        redrawCalendar(dc);
+    });
+}
+
+DateSelection DateSelectWindow::selection() const { return {SelectedDraw, DrawLimit, EntryRow, totalDraws_}; }
+
+void DateSelectWindow::setSelection(const DateSelection& s) {
+    SelectedDraw = s.selectedDraw;
+    totalDraws_ = s.totalDraws;
+    if (window_ == DateWindow::EnterChange)
+        EntryRow = s.entryRow;
+    else
+        DrawLimit = s.drawLimit;
+}
+
+void DateSelectWindow::followNewDraw() {
+    if (window_ == DateWindow::EnterChange) setSelection(AfterNewDrawEntered(selection(), History.TotalDraws));
+}
+
+void DateSelectWindow::navigate(int command) {
+    if (ViewState >= 11) return;
+    setSelection(Navigate(window_, selection(), command));
+    SendInternalCommand(InternalCommand::RedrawCalendar);
+}
+
+void DateSelectWindow::setViewLockedItems(bool enabled) {
+    if (window_ != DateWindow::EnterChange) {
+        for (int id = 301; id <= 304; ++id) enableMenuItem(id, enabled);
+        for (int id = 401; id <= 404; ++id) enableMenuItem(id, enabled);
+    }
+    enableMenuItem(kindOf(window_).helpItem, enabled);
+}
+
+void DateSelectWindow::openView() {
+    if (ViewState >= 11) return;
+    setViewLockedItems(false);
+    OpenWindow(kindOf(window_).viewState, *this, [this] { setViewLockedItems(true); });
+}
+
+void DateSelectWindow::paint(platform::Surface& s) {
+    using namespace layout;
+    s.setBackgroundColour(LightGrey);
+    frame(s, kOuterFrame, 3, Red);
+    frame(s, kLeftFrame, 3, Magenta);
+    frame(s, kRightFrame, 3, Magenta);
+    DrawText(s, DarkBlue, kHeadingX, kHeadingY, "Tarnwick Numbers Drawn on:");
+    DrawText(s, kindOf(window_).instructionX, kInstructionY, kindOf(window_).instruction);
+
+    for (int i = -1; i <= 7; ++i) {
+        if (i >= 0) {
+            const int x = kGridLeft + kColumn * i;
+            if (i == 0 || i == 7)
+                DrawLine(s, x, kGridTop, x, kOuterLinesBottom, PenStyle::Solid, 2, Blue);
+            else
+                DrawLine(s, x, kBandsBottom, x, kInnerLinesBottom, PenStyle::Solid, 2, Blue);
+        }
+        if (i >= 1 && i <= 5) frame(s, numberBox(i), 3, Magenta);
+        const int y = kBandsBottom + kRowHeight * i;
+        DrawLine(s, kGridLeft + 1, y, kGridRight, y, PenStyle::Solid, 2, Blue);
+    }
+    s.setTextColour(Yellow);
+    for (int i = 0; i <= 6; ++i) DrawText(s, weekdayHeaderX(i), kHeadingY, WeekdayNames[static_cast<std::size_t>(i)], 3);
+    redrawCalendar(s);
+}
+
+void DateSelectWindow::redrawCalendar(platform::Surface& s) {
+    using namespace layout;
+    const Draw& numbers = window_ == DateWindow::EnterChange ? History.year(EntryRow) : History.archive(SelectedDraw + 1);
+    const CalendarPanel panel = MakeCalendarPanel(SelectedDraw, numbers);
+    DateText = panel.dateText;
+    DateCountText = DateCountTextOf(SelectedDraw);
+
+    s.setBackgroundColour(LightGrey);
+    DrawText(s, Yellow, kDateLineX, kDateLineY, panel.dateLine);
+    DrawText(s, Black, kMonthTitleX, kMonthTitleY, panel.monthTitle);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 7; ++c) {
+            const auto cell = static_cast<std::size_t>(7 * (r - 1) + c - 1);
+            frame(s, dayCell(r, c), 3, panel.marked[cell] ? Red : LightGrey);
+            DrawText(s, Black, dayTextX(c), dayTextY(r), panel.cellTexts[cell]);
+        }
+    s.setTextColour(Blue);
+    for (int j = 1; j <= 5; ++j) DrawText(s, numberX(j), kNumberY, panel.numberTexts[static_cast<std::size_t>(j - 1)]);
+}
+
+} // namespace tk
