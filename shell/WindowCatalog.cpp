@@ -2,6 +2,9 @@
 #include "shell/AnalyzerApp.h"
 #include "shell/AnalysisWindow.h"
 #include "history/DateSelectWindow.h"
+#include "analyses/FrequencyChartWindow.h"
+#include "analyses/TrendGraphWindow.h"
+#include "entry/DataEntryWindow.h"
 
 namespace tk {
 
@@ -9,6 +12,9 @@ void RegisterAllWindows() {
     // Windows register here as they are written: RegisterWindow(state, factory).
     for (int state : {5, 7, 8})
         RegisterWindow(state, [state](AnalysisWindow& owner) { return std::make_unique<DateSelectWindow>(&owner, state); });
+    RegisterWindow(11, [](AnalysisWindow& owner) { return std::make_unique<FrequencyChartWindow>(&owner); });
+    RegisterWindow(12, [](AnalysisWindow& owner) { return std::make_unique<TrendGraphWindow>(&owner); });
+    RegisterWindow(13, [](AnalysisWindow& owner) { return std::make_unique<DataEntryWindow>(&owner); });
 }
 
 } // namespace tk

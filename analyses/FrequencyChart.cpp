@@ -1,0 +1,51 @@
+#include "analyses/FrequencyChart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/Format.h"
+
+namespace tk {
+
+FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
+    FrequencyChart chart;
+    for (int d = 1; d <= endIndex + 1; ++d)
+        for (std::uint8_t v : history.archive(d).n) ++chart.counts[v];
+
+    for (int n = 1; n <= 39; ++n) {
+        chart.countMax = std::max(chart.countMax, chart.counts[static_cast<std::size_t>(n)]);
+        chart.countMin = std::min(chart.countMin, chart.counts[static_cast<std::size_t>(n)]);
+    }
+    // Equal counts for every number leave no spread to scale; a spread of one count keeps the
+    // axis walk finite and shows every bar at the foot.
+    const int spread = std::max(1, chart.countMax - chart.countMin);
+    chart.pixelsPerCount = 331.0 / spread;
+    if (chart.pixelsPerCount < 0.1) chart.pixelsPerCount = 0.1;
+    chart.labelStep = static_cast<std::int16_t>(static_cast<int>(std::trunc(16.0 / chart.pixelsPerCount)) + 1);
+
+    int h = 0;
+    double accumulated = 0.0;
+    int value = chart.countMin;
+    while (!(h + chart.pixelsPerCount >= 350.0)) {
+        accumulated = accumulated + chart.pixelsPerCount;
+        h = static_cast<std::int16_t>(std::trunc(accumulated));
+        ++value;
+        if (h < 335) {
+            const bool labelled = value % chart.labelStep == 0;
+            chart.axis.push_back({h, labelled, labelled ? RightAligned(value, 4) : std::string()});
+        }
+    }
+    chart.footLabel = RightAligned(chart.countMin, 4);
+
+    for (int n = 1; n <= 39; ++n) {
+        FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
+        const int count = chart.counts[static_cast<std::size_t>(n)];
+        const int height = static_cast<int>(std::trunc((count - chart.countMin) * chart.pixelsPerCount));
+        bar.x = 15 * n + 39;
+        bar.top = height == 0 ? 356 : 355 - height;
+        bar.levelLine = count != chart.countMin;
+    }
+    return chart;
+}
+
+} // namespace tk

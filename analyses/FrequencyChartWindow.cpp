@@ -1,0 +1,68 @@
+#include "analyses/FrequencyChartWindow.h"
+
+#include "analyses/FrequencyChart.h"
+#include "shell/Format.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace {
+namespace layout {
+constexpr Rect kFrame{1, 1, 637, 439};
+constexpr int kFoot = 355;          // bars stand on this row
+constexpr int kAxisX = 40, kAxisTop = 5, kAxisBottom = 356;
+constexpr int kBaseY = 357, kBaseLeft = 38, kBaseRight = 630;
+constexpr int kLevelLineLeft = 41;
+constexpr int kLabelX = 3;
+constexpr int kLongTickLeft = 35, kShortTickLeft = 37, kTickRight = 39;
+int numberLabelX(int n) { return 15 * n + 35; }
+constexpr int kNumberLabelY1 = 363, kNumberLabelY2 = 376;
+} // namespace layout
+} // namespace
+
+FrequencyChartWindow::FrequencyChartWindow(platform::Window* owner) : AnalysisWindow(owner, "Frequency Chart", 11, "menu_1") {
+    addButtons({{Cmd::ExitView, "Exit", 403, 396, 230, 40}});
+}
+
+void FrequencyChartWindow::paint(platform::Surface& s) {
+    using namespace layout;
+    const FrequencyChart chart = ComputeFrequencyChart(History, SelectedDraw);
+
+    s.setBackgroundColour(LightGrey);
+    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawLine(s, kBaseLeft, kBaseY, kBaseRight, kBaseY, PenStyle::Solid, 3, DarkGreen);
+    s.setTextColour(Yellow);
+    for (int n = 1; n <= 39; ++n) {
+        // Two digits read downwards under each bar.
+        const std::string label = RightAligned(n, 2);
+        DrawText(s, numberLabelX(n), kNumberLabelY1, std::string_view(label).substr(0, 1), 1);
+        DrawText(s, numberLabelX(n), kNumberLabelY2, std::string_view(label).substr(1, 1), 1);
+    }
+    DrawText(s, DarkBlue, 50, 5, "Number of Times Numbers Drawn");
+    DrawText(s, 5, 395, "From:");
+    DrawText(s, 22, 415, "To:");
+    DrawText(s, Blue, 51, 395, "Friday March 20, 1992");
+    DrawText(s, 51, 415, DateCountText);
+    DrawLine(s, kAxisX, kAxisTop, kAxisX, kAxisBottom, PenStyle::Solid, 3, DarkGreen);
+
+    s.setTextColour(Purple);
+    for (const FrequencyChart::AxisLevel& level : chart.axis) {
+        const int y = kFoot - level.h;
+        if (level.labelled) {
+            DrawText(s, kLabelX, 347 - level.h, level.label);
+            DrawLine(s, kLongTickLeft, y, kTickRight, y, PenStyle::Solid, 1, Purple);
+        } else {
+            DrawLine(s, kShortTickLeft, y, kTickRight, y, PenStyle::Solid, 1, Purple);
+        }
+    }
+    DrawText(s, kLabelX, kFoot, chart.footLabel);
+
+    // Right to left, so that each bar covers the level lines of the bars to its right.
+    for (int n = 39; n >= 1; --n) {
+        const FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
+        DrawLine(s, bar.x, kFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
+        if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.top, bar.x, bar.top, PenStyle::Dotted, 1, Magenta);
+    }
+}
+
+} // namespace tk

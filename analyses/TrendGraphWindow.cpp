@@ -1,0 +1,53 @@
+#include "analyses/TrendGraphWindow.h"
+
+#include "analyses/TrendGraph.h"
+#include "shell/Format.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace {
+namespace layout {
+constexpr Rect kFrame{1, 1, 637, 439};
+constexpr int kZeroY = 220, kZeroLeft = 10, kRight = 610, kGridLeft = 8;
+constexpr int kGridStep = 18;
+constexpr int kPlusLabelX = 613, kMinusLabelX = 616;
+} // namespace layout
+} // namespace
+
+TrendGraphWindow::TrendGraphWindow(platform::Window* owner) : AnalysisWindow(owner, "Trend Graph", 12, "menu_2") {
+    addButtons({{Cmd::NumberDown, "Number DN", 7, 395, 208, 40},
+                {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
+                {Cmd::ExitView, "Exit", 423, 395, 209, 40}});
+}
+
+void TrendGraphWindow::paint(platform::Surface& s) {
+    using namespace layout;
+    const TrendGraph graph = ComputeTrendGraph(History, SelectedDraw, DrawLimit, TestedNumber);
+
+    s.setBackgroundColour(LightGrey);
+    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawText(s, DarkBlue, 500, 5, "Tested Number:");
+    DrawText(s, 94, 5, "From:");
+    DrawText(s, 111, 20, "To:");
+    DrawText(s, Purple, 10, 5, graph.countText);
+    DrawText(s, 140, 5, DateText);
+    DrawText(s, 140, 20, graph.endDateText);
+    DrawText(s, Blue, 610, 5, graph.numberText);
+
+    DrawLine(s, kZeroLeft, kZeroY, kRight, kZeroY, PenStyle::Solid, 1, Blue);
+    DrawText(s, 624, 212, "0");
+    for (int k = 1; k <= 9; ++k) {
+        DrawLine(s, kGridLeft, kZeroY + kGridStep * k, kRight, kZeroY + kGridStep * k, PenStyle::Dotted, 1, Yellow);
+        DrawLine(s, kGridLeft, kZeroY - kGridStep * k, kRight, kZeroY - kGridStep * k, PenStyle::Dotted, 1, Yellow);
+        const std::string level = RightAligned(k, 2);
+        DrawText(s, kPlusLabelX, 212 - kGridStep * k, "+" + level);
+        DrawText(s, kMinusLabelX, 212 + kGridStep * k, "-" + level);
+    }
+
+    platform::ScopedPen pen(s, platform::Pen{PenStyle::Solid, 4, Red});
+    s.moveTo(graph.line.front().x, graph.line.front().y);
+    for (std::size_t i = 1; i < graph.line.size(); ++i) s.lineTo(graph.line[i].x, graph.line[i].y);
+}
+
+} // namespace tk
