@@ -72,7 +72,7 @@ TEST(DrawCalendar, DateTexts) {
 
     EXPECT_EQ(DateCountTextOf(0), "Friday March 20, 1992         (1 Draw)");
     EXPECT_EQ(DateCountTextOf(1), "Tuesday March 24, 1992        (2 Draws)");
-    EXPECT_EQ(DateCountTextOf(999), "Wednesday February 26, 1997  (1000 Draws)");
+    EXPECT_EQ(DateCountTextOf(999), "Wednesday February 26, 1997   (1000 Draws)");
     EXPECT_EQ(DateCountTextOf(155), "Wednesday September  1, 1993  (156 Draws)");
 }
 
