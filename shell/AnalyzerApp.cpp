@@ -1,7 +1,9 @@
 #include "shell/AnalyzerApp.h"
 
+#include "history/DrawStore.h"
 #include "platform/Window.h"
 #include "shell/MainWindow.h"
+#include "shell/StoredDraws.h"
 
 namespace tk {
 
@@ -13,10 +15,12 @@ int AnalyzerApp::run() {
     if (!platform::WindowSystem::acquireSingleInstance("tarnwick-analyzer")) return 0;
     platform::Application application(argc_, argv_, Name);
     RegisterAllWindows();
+    InstallStoredDraws(DefaultStorePath());
     int code = 0;
     {
         MainWindow main;
         platform::WindowSystem::show(main);
+        ReportStoredDrawsProblem(main);
         code = application.exec();
         DiscardOpenWindows();
         platform::WindowSystem::processPending();
