@@ -1,0 +1,386 @@
+#include "history/FairnessReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/geometric.hpp>
+#include <boost/math/distributions/hypergeometric.hpp>
+#include <boost/math/special_functions/binomial.hpp>
+
+namespace tk {
+
+namespace {
+
+constexpr int kNumbers = 39;
+constexpr int kPicks = 5;
+constexpr double kHit = double(kPicks) / kNumbers; // chance that a given number is in a draw
+// Below this many expected cases a bin's chi-square term no longer follows the law it is
+// compared with, so such bins are pooled, and a test left with one bin is not made.
+constexpr double kMinExpected = 5.0;
+
+double upperChiSquare(double statistic, int degreesOfFreedom) {
+    return boost::math::cdf(
+        boost::math::complement(boost::math::chi_squared(degreesOfFreedom), statistic));
+}
+
+FairnessVerdict verdictOf(double p) {
+    return p < kFairnessLevel ? FairnessVerdict::Unusual : FairnessVerdict::Consistent;
+}
+
+// Pools the bins from the top down until every bin expects enough cases, then tests the
+// observed counts against the expected ones. The bins come in order with the tail last.
+ChiSquareFit fit(std::vector<FitBin> bins) {
+    ChiSquareFit result;
+    while (bins.size() > 1 &&
+           (bins.back().expected < kMinExpected || bins[bins.size() - 2].expected < kMinExpected)) {
+        FitBin tail = bins.back();
+        bins.pop_back();
+        FitBin& last = bins.back();
+        last.high = tail.high;
+        last.open = last.open || tail.open;
+        last.observed += tail.observed;
+        last.expected += tail.expected;
+        last.probability += tail.probability;
+    }
+    result.bins = std::move(bins);
+    if (result.bins.size() < 2 || result.bins.front().expected < kMinExpected) return result;
+    for (const FitBin& b : result.bins) {
+        const double d = double(b.observed) - b.expected;
+        result.statistic += d * d / b.expected;
+    }
+    result.degreesOfFreedom = static_cast<int>(result.bins.size()) - 1;
+    result.pValue = upperChiSquare(result.statistic, result.degreesOfFreedom);
+    result.verdict = verdictOf(result.pValue);
+    return result;
+}
+
+void frequencies(const std::vector<Draw>& draws, FairnessReport& r) {
+    const int n = static_cast<int>(draws.size());
+    for (const Draw& d : draws)
+        for (auto v : d.n) ++r.numbers[v].count;
+    r.expectedCount = n * kHit;
+    r.countSpread = std::sqrt(n * kHit * (1 - kHit));
+    for (int k = 1; k <= kNumbers; ++k) {
+        NumberFrequency& f = r.numbers[static_cast<std::size_t>(k)];
+        const double d = f.count - r.expectedCount;
+        if (n > 0) {
+            f.deviation = d / r.countSpread;
+            r.rawChiSquare += d * d / r.expectedCount;
+        }
+    }
+    // The counts sum to 5n and the five numbers of a draw are distinct, so Pearson's sum has mean
+    // 34 instead of 38; scaled by 38/34 it follows chi-square on 38 degrees of freedom.
+    ChiSquareFit& t = r.frequency;
+    t.statistic = r.rawChiSquare * 38.0 / 34.0;
+    t.degreesOfFreedom = kNumbers - 1;
+    if (r.expectedCount >= kMinExpected) {
+        t.pValue = upperChiSquare(t.statistic, t.degreesOfFreedom);
+        t.verdict = verdictOf(t.pValue);
+    }
+}
+
+void skips(const std::vector<Draw>& draws, FairnessReport& r) {
+    const int n = static_cast<int>(draws.size());
+    // A completed skip lies between two drawings inside the range; the stretches before a
+    // number's first and after its last drawing are cut off by the range and not counted.
+    std::vector<long> observed(static_cast<std::size_t>(std::max(n - 1, 1)), 0);
+    std::array<int, kNumbers + 1> last;
+    last.fill(-1);
+    long sum = 0;
+    for (int i = 0; i < n; ++i) {
+        for (auto v : draws[static_cast<std::size_t>(i)].n) {
+            if (last[v] >= 0) {
+                const int s = i - last[v] - 1;
+                ++observed[static_cast<std::size_t>(s)];
+                ++r.skipCount;
+                sum += s;
+            }
+            last[v] = i;
+        }
+    }
+    r.meanSkip = r.skipCount > 0 ? double(sum) / double(r.skipCount) : 0;
+
+    // A fair draw skips s draws with chance (34/39)^s x 5/39, but a range of n draws has room for
+    // a skip of length s only n - 1 - s times, so long skips are seen less often than the
+    // geometric law alone says. Each length is weighted by that room; for long ranges this
+    // changes little, for short ones it keeps the test from calling a fair range unusual.
+    if (n >= 2) {
+        const boost::math::geometric_distribution<double> geometric(kHit);
+        std::vector<double> weight(static_cast<std::size_t>(n - 1));
+        double total = 0;
+        for (int s = 0; s <= n - 2; ++s) {
+            weight[static_cast<std::size_t>(s)] = double(n - 1 - s) * boost::math::pdf(geometric, s);
+            total += weight[static_cast<std::size_t>(s)];
+        }
+        std::vector<FitBin> bins;
+        for (int s = 0; s <= n - 2; ++s) {
+            const double p = weight[static_cast<std::size_t>(s)] / total;
+            bins.push_back({s, s, false, observed[static_cast<std::size_t>(s)], p * double(r.skipCount), p});
+        }
+        bins.back().open = true;
+        r.skips = fit(std::move(bins));
+    }
+
+    if (n == 0) return;
+    for (int k = 1; k <= kNumbers; ++k) {
+        const int current = last[static_cast<std::size_t>(k)] < 0 ? n : n - 1 - last[static_cast<std::size_t>(k)];
+        if (current > r.longestCurrentSkip) {
+            r.longestCurrentSkip = current;
+            r.longestSkipNumbers.clear();
+        }
+        if (current == r.longestCurrentSkip) r.longestSkipNumbers.push_back(k);
+    }
+    const int L = r.longestCurrentSkip;
+    r.pOneNumberSkip = boost::math::cdf(
+        boost::math::complement(boost::math::geometric_distribution<double>(kHit), L - 1));
+    // The longest of 39 current skips is the one a reader looks at, and the chance that some
+    // number stays out that long is much larger than for one chosen number. It is the chance
+    // that the last L draws miss at least one number, by inclusion and exclusion over the sets
+    // of j numbers that all L draws miss.
+    const double all = boost::math::binomial_coefficient<double>(kNumbers, kPicks);
+    double some = 0;
+    for (int j = 1; j <= kNumbers - kPicks; ++j) {
+        const double missed = boost::math::binomial_coefficient<double>(kNumbers - j, kPicks) / all;
+        const double term = boost::math::binomial_coefficient<double>(kNumbers, j) * std::pow(missed, L);
+        some += (j % 2 == 1) ? term : -term;
+    }
+    r.pSomeNumberSkip = std::clamp(some, 0.0, 1.0);
+    r.longestSkipVerdict = verdictOf(r.pSomeNumberSkip);
+}
+
+void repeats(const std::vector<Draw>& draws, FairnessReport& r) {
+    const long pairs = draws.empty() ? 0 : long(draws.size()) - 1;
+    std::array<long, kPicks + 1> observed{};
+    for (std::size_t i = 1; i < draws.size(); ++i) {
+        int shared = 0;
+        for (auto v : draws[i].n) shared += draws[i - 1].contains(v) ? 1 : 0;
+        ++observed[static_cast<std::size_t>(shared)];
+    }
+    const boost::math::hypergeometric_distribution<double> law(kPicks, kPicks, kNumbers);
+    std::vector<FitBin> bins;
+    for (int k = 0; k <= kPicks; ++k) {
+        const double p = boost::math::pdf(law, static_cast<unsigned>(k));
+        bins.push_back({k, k, false, observed[static_cast<std::size_t>(k)], p * double(pairs), p});
+    }
+    bins.back().open = true; // five shared is the most there can be, so the top bin reads "k+"
+    r.repeats = fit(std::move(bins));
+}
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* pattern, ...) {
+    va_list args, again;
+    va_start(args, pattern);
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, pattern, args);
+    va_end(args);
+    std::string out(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), pattern, again);
+    va_end(again);
+    out.pop_back();
+    return out;
+}
+
+// p-values print with four decimals; smaller ones would all read 0.0000, so they go exponential.
+std::string pText(double p) { return p >= 0.0001 ? format("%.4f", p) : format("%.1e", p); }
+
+std::string binLabel(const FitBin& b) {
+    if (b.open) return format("%d+", b.low);
+    if (b.low == b.high) return format("%d", b.low);
+    return format("%d-%d", b.low, b.high);
+}
+
+std::string testLine(const ChiSquareFit& t) {
+    if (t.verdict == FairnessVerdict::TooFewDraws)
+        return "   Too few draws in the range for this test.\n";
+    return format("   Chi-square %.2f on %d degrees of freedom, p = %s\n   Verdict: %s.\n", t.statistic,
+                  t.degreesOfFreedom, pText(t.pValue).c_str(), FairnessVerdictText(t.verdict));
+}
+
+std::string binTable(const ChiSquareFit& t, const char* heading) {
+    std::string out = format("   %8s  Observed  Expected\n", heading);
+    for (const FitBin& b : t.bins)
+        out += format("   %8s  %8ld  %8.2f\n", binLabel(b).c_str(), b.observed, b.expected);
+    return out;
+}
+
+std::string numberList(const std::vector<int>& numbers) {
+    std::string out;
+    for (std::size_t i = 0; i < numbers.size(); ++i) out += format(i ? ", %d" : "%d", numbers[i]);
+    return out;
+}
+
+const char* const kCaveat =
+    "Four tests were made, so even a fair draw has about a 4% chance that at least one of them "
+    "comes out unusual at the 1% level; one unusual result on its own is weak evidence.";
+const char* const kClosing =
+    "No test of past draws says anything about the next draw: a fair draw has no memory, and no "
+    "number is ever due.";
+
+std::string jsonString(const char* s) {
+    std::string out = "\"";
+    for (const char* c = s; *c; ++c) {
+        if (*c == '"' || *c == '\\') out += '\\';
+        out += *c;
+    }
+    return out + "\"";
+}
+
+// Ten significant digits: enough that the text's rounded figures follow from the JSON ones.
+std::string jsonNumber(double v) { return format("%.10g", v); }
+
+std::string jsonFit(const ChiSquareFit& t, bool withBins) {
+    std::string out;
+    if (withBins) {
+        out += "\"bins\": [";
+        for (std::size_t i = 0; i < t.bins.size(); ++i) {
+            const FitBin& b = t.bins[i];
+            out += format("%s{\"low\": %d, \"high\": %s, \"observed\": %ld, \"expected\": %s, "
+                          "\"probability\": %s}",
+                          i ? ", " : "", b.low, b.open ? "null" : format("%d", b.high).c_str(),
+                          b.observed, jsonNumber(b.expected).c_str(), jsonNumber(b.probability).c_str());
+        }
+        out += "], ";
+    }
+    const bool made = t.verdict != FairnessVerdict::TooFewDraws;
+    out += format("\"chi_square\": %s, \"degrees_of_freedom\": %d, \"p_value\": %s, \"verdict\": %s",
+                  made ? jsonNumber(t.statistic).c_str() : "null", t.degreesOfFreedom,
+                  made ? jsonNumber(t.pValue).c_str() : "null",
+                  jsonString(FairnessVerdictText(t.verdict)).c_str());
+    return out;
+}
+
+} // namespace
+
+const char* FairnessVerdictText(FairnessVerdict verdict) {
+    switch (verdict) {
+    case FairnessVerdict::Consistent: return "consistent with a fair draw";
+    case FairnessVerdict::Unusual: return "unusual at the 1% level";
+    case FairnessVerdict::TooFewDraws: return "too few draws to test";
+    }
+    return "";
+}
+
+std::optional<FairnessReport> BuildFairnessReport(std::span<const Draw> archive, int from, int to,
+                                                  std::string& error) {
+    const int total = static_cast<int>(archive.size());
+    if (total == 0) {
+        error = "the history holds no draws";
+        return std::nullopt;
+    }
+    if (from < 1 || to > total || from > to) {
+        error = format("draws %d to %d are not a range of the history, which holds draws 1 to %d",
+                       from, to, total);
+        return std::nullopt;
+    }
+    FairnessReport r;
+    r.from = from;
+    r.to = to;
+    std::vector<Draw> draws;
+    for (int n = from; n <= to; ++n) {
+        const Draw& d = archive[static_cast<std::size_t>(n - 1)];
+        if (!d.wellFormed()) {
+            // Counting such a draw would index past the 39 counters or double-count a number;
+            // the history's own checks should have kept it out, so say which one it is.
+            error = format("draw %d is not five distinct numbers from 1 to 39", n);
+            return std::nullopt;
+        }
+        if (d.empty())
+            r.emptyDraws.push_back(n);
+        else
+            draws.push_back(d);
+    }
+    r.drawsTested = static_cast<int>(draws.size());
+    frequencies(draws, r);
+    skips(draws, r);
+    repeats(draws, r);
+    return r;
+}
+
+std::string FairnessReportText(const FairnessReport& r) {
+    std::string out = format("Statistics report for draws %d to %d (%d draws)\n", r.from, r.to,
+                             r.to - r.from + 1);
+    if (r.emptyDraws.empty())
+        out += format("No empty draws; %d draws tested.\n", r.drawsTested);
+    else
+        out += format("%zu empty draws left out (%s); %d draws tested.\n", r.emptyDraws.size(),
+                      numberList(r.emptyDraws).c_str(), r.drawsTested);
+
+    out += "\n1. Frequencies\n";
+    out += format("   A fair draw gives each number 5n/39 = %.2f drawings, give or take %.2f.\n",
+                  r.expectedCount, r.countSpread);
+    out += "   Deviations are in those standard deviations.\n";
+    out += "   No. Count  Dev.    No. Count  Dev.    No. Count  Dev.\n";
+    for (int row = 1; row <= 13; ++row) {
+        out += "  ";
+        for (int k = row; k <= kNumbers; k += 13) {
+            const NumberFrequency& f = r.numbers[static_cast<std::size_t>(k)];
+            out += format(" %3d %5d %+5.2f  ", k, f.count, f.deviation);
+        }
+        while (out.back() == ' ') out.pop_back();
+        out += "\n";
+    }
+    out += format("   Pearson's sum %.2f, scaled by 38/34 for five distinct numbers a draw.\n",
+                  r.rawChiSquare);
+    out += testLine(r.frequency);
+
+    out += "\n2. Skips\n";
+    out += format("   %ld completed skips, mean %.2f. A fair draw skips s draws with chance\n"
+                  "   (34/39)^s x 5/39 (mean 6.8), weighted here by the room the range leaves.\n",
+                  r.skipCount, r.meanSkip);
+    if (!r.skips.bins.empty()) out += binTable(r.skips, "Skip");
+    out += testLine(r.skips);
+    if (r.drawsTested > 0) {
+        out += format("   Longest current skip: %d draws (number%s %s).\n", r.longestCurrentSkip,
+                      r.longestSkipNumbers.size() > 1 ? "s" : "", numberList(r.longestSkipNumbers).c_str());
+        out += format("   P(skip >= %d) = %s for one number; for some number of the 39, %s.\n",
+                      r.longestCurrentSkip, pText(r.pOneNumberSkip).c_str(), pText(r.pSomeNumberSkip).c_str());
+        out += format("   Verdict: %s.\n", FairnessVerdictText(r.longestSkipVerdict));
+    }
+
+    out += "\n3. Repeats\n";
+    out += format("   Numbers each draw shares with the draw before it, over %d pairs of draws.\n",
+                  std::max(r.drawsTested - 1, 0));
+    out += binTable(r.repeats, "Shared");
+    out += testLine(r.repeats);
+
+    out += "\nVerdicts\n";
+    out += format("   Frequencies:          %s\n", FairnessVerdictText(r.frequency.verdict));
+    out += format("   Skip lengths:         %s\n", FairnessVerdictText(r.skips.verdict));
+    out += format("   Longest current skip: %s\n", FairnessVerdictText(r.longestSkipVerdict));
+    out += format("   Repeats:              %s\n", FairnessVerdictText(r.repeats.verdict));
+    out += format("%s\n%s\n", kCaveat, kClosing);
+    return out;
+}
+
+std::string FairnessReportJson(const FairnessReport& r) {
+    std::string out = format("{\"from\": %d, \"to\": %d, \"empty_draws\": [%s], \"draws_tested\": %d, "
+                             "\"level\": %s,\n",
+                             r.from, r.to, numberList(r.emptyDraws).c_str(), r.drawsTested,
+                             jsonNumber(kFairnessLevel).c_str());
+    out += format(" \"frequencies\": {\"expected_count\": %s, \"spread\": %s, \"numbers\": [",
+                  jsonNumber(r.expectedCount).c_str(), jsonNumber(r.countSpread).c_str());
+    for (int k = 1; k <= kNumbers; ++k) {
+        const NumberFrequency& f = r.numbers[static_cast<std::size_t>(k)];
+        out += format("%s{\"number\": %d, \"count\": %d, \"deviation\": %s}", k > 1 ? ", " : "", k,
+                      f.count, jsonNumber(f.deviation).c_str());
+    }
+    out += format("], \"pearson\": %s, %s},\n", jsonNumber(r.rawChiSquare).c_str(),
+                  jsonFit(r.frequency, false).c_str());
+    out += format(" \"skips\": {\"count\": %ld, \"mean\": %s, %s,\n", r.skipCount,
+                  jsonNumber(r.meanSkip).c_str(), jsonFit(r.skips, true).c_str());
+    out += format("  \"longest_current\": {\"length\": %d, \"numbers\": [%s], \"p_one_number\": %s, "
+                  "\"p_some_number\": %s, \"verdict\": %s}},\n",
+                  r.longestCurrentSkip, numberList(r.longestSkipNumbers).c_str(),
+                  jsonNumber(r.pOneNumberSkip).c_str(), jsonNumber(r.pSomeNumberSkip).c_str(),
+                  jsonString(FairnessVerdictText(r.longestSkipVerdict)).c_str());
+    out += format(" \"repeats\": {\"pairs\": %d, %s},\n", std::max(r.drawsTested - 1, 0),
+                  jsonFit(r.repeats, true).c_str());
+    out += format(" \"caveat\": %s,\n \"closing\": %s}\n", jsonString(kCaveat).c_str(),
+                  jsonString(kClosing).c_str());
+    return out;
+}
+
+} // namespace tk
