@@ -1,0 +1,92 @@
+// The trend graph: its count and date texts, the random walk of the tested number, and the line
+// as the window draws it.
+#include <gtest/gtest.h>
+
+#include "analyses/TrendGraph.h"
+#include "shell/Colours.h"
+#include "tests/support/Fixtures.h"
+
+namespace tk {
+namespace {
+
+using testing::ProgramTest;
+
+TEST(TrendGraph, CountAndEndDateTexts) {
+    struct Case {
+        int start, limit;
+        const char* count;
+        int endIndex;
+    };
+    for (const Case& c : {Case{0, 1000, "600  Draws", 599}, Case{399, 1000, "600  Draws", 998}, Case{400, 1000, "600  Draws", 999},
+                          Case{401, 1000, "599  Draws", 999}, Case{998, 1000, "2  Draws", 999}, Case{999, 1000, "1 Draw", 999}}) {
+        const TrendGraph g = ComputeTrendGraph(History, c.start, c.limit, 1);
+        EXPECT_EQ(g.countText, c.count) << c.start;
+        EXPECT_EQ(g.endDateText, EndDateText(c.endIndex)) << c.start;
+        EXPECT_EQ(g.line.size(), std::min(600, c.limit - c.start) + 1u) << c.start;
+        EXPECT_EQ(g.line.back().x, 7 + std::min(600, c.limit - c.start)) << c.start;
+    }
+    EXPECT_EQ(EndDateText(599), "Tuesday  August 15, 1995");
+    EXPECT_EQ(EndDateText(999), "Wednesday  February 26, 1997");
+    EXPECT_EQ(EndDateText(399), "Tuesday  November  8, 1994");
+}
+
+TEST(TrendGraph, AHitLiftsTheLineAndAMissLowersIt) {
+    // Draw 1000 is {13, 16, 18, 19, 23}.
+    EXPECT_EQ(ComputeTrendGraph(History, 999, 1000, 13).line, (std::vector<TrendPoint>{{7, 220}, {8, 213}}));
+    EXPECT_EQ(ComputeTrendGraph(History, 999, 1000, 1).line, (std::vector<TrendPoint>{{7, 220}, {8, 221}}));
+    EXPECT_EQ(ComputeTrendGraph(History, 999, 1000, 39).numberText, "39");
+    EXPECT_EQ(ComputeTrendGraph(History, 999, 1000, 7).numberText, " 7");
+}
+
+TEST(TrendGraph, FiveHitsInThirtyNineDrawsKeepTheLineLevel) {
+    std::vector<Draw> draws(39, Draw{{2, 3, 4, 5, 6}});
+    for (int i : {0, 8, 16, 24, 38}) draws[static_cast<std::size_t>(i)] = Draw{{1, 3, 4, 5, 6}};
+    draws[20] = Draw{}; // an empty entry is a miss
+    const TrendGraph g = ComputeTrendGraph(DrawHistory(draws), 0, 39, 1);
+    ASSERT_EQ(g.line.size(), 40u);
+    EXPECT_EQ(g.line[1].y, 213);
+    EXPECT_TRUE(g.line.back().y == 219 || g.line.back().y == 220) << g.line.back().y;
+    EXPECT_EQ(g.countText, "39  Draws");
+}
+
+class TrendGraphView : public ProgramTest {
+protected:
+    void expectLine(const TrendGraph& g) {
+        // Each point but the last starts the next segment, so it is drawn.
+        for (std::size_t i = 0; i + 1 < g.line.size(); i += 37) EXPECT_EQ(pixels().pixel(g.line[i].x, g.line[i].y), Red) << i;
+    }
+};
+
+TEST_F(TrendGraphView, ShowsTheTestedNumbersWalkFromTheStartDraw) {
+    open(1007);
+    front().clickButton(1024);
+    front().clickButton(1020);
+    settle();
+    ASSERT_EQ(ViewState, 12);
+    EXPECT_EQ(front().title(), "Trend Graph");
+    EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1017}));
+    EXPECT_EQ(front().buttonRect(1017), (Rect{423, 395, 632, 435}));
+    EXPECT_EQ(SelectedDraw, 8);
+    EXPECT_EQ(DateText, "Friday April 17, 1992");
+    EXPECT_EQ(pixels().pixel(300, 220), Blue);   // zero level
+    EXPECT_EQ(pixels().pixel(9, 220 - 18 * 9), Yellow); // first dot of the top grid line
+    expectLine(ComputeTrendGraph(History, 8, 1000, 1));
+
+    front().clickButton(1016);
+    settle();
+    EXPECT_EQ(TestedNumber, 2);
+    expectLine(ComputeTrendGraph(History, 8, 1000, 2));
+    front().clickButton(1015);
+    front().clickButton(1015);
+    settle();
+    EXPECT_EQ(TestedNumber, 39);
+    expectLine(ComputeTrendGraph(History, 8, 1000, 39));
+
+    front().clickButton(1017);
+    settle();
+    EXPECT_EQ(ViewState, 8);
+    EXPECT_EQ(SelectedDraw, 8);
+}
+
+} // namespace
+} // namespace tk
