@@ -1,6 +1,7 @@
 // tarnwick-history: what a user does with the draw history in bulk, on the same store as the
 // program. Each subcommand is one function in the table below; exit status 0 on success, 1 with a
 // message on standard error when the work could not be done, 2 for a command line it does not know.
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
+#include "history/FairnessReport.h"
 
 namespace {
 
@@ -66,6 +68,45 @@ int check(const Args&) {
     return 0;
 }
 
+// A whole argument as a draw number; false for anything else, so "12x" is not read as 12.
+bool parseDrawNumber(const std::string& text, int* value) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, *value);
+    return ec == std::errc() && at == end;
+}
+
+// The whole history unless --from or --to narrow it. -1 for an option it does not know, so that
+// main shows the usage as for any other wrong command line.
+int report(const Args& args) {
+    tk::DrawHistory history = tk::DrawHistory::builtin();
+    std::string error;
+    if (!tk::LoadCurrentHistory(tk::DefaultStorePath(), &history, &error)) return failWith(error);
+    int from = 1, to = history.TotalDraws;
+    bool json = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+        } else if ((args[i] == "--from" || args[i] == "--to") && i + 1 < args.size()) {
+            if (!parseDrawNumber(args[i + 1], args[i] == "--from" ? &from : &to)) {
+                failWith(args[i] + " needs a draw number, not '" + args[i + 1] + "'");
+                return 2;
+            }
+            ++i;
+        } else {
+            return -1;
+        }
+    }
+    const auto built = tk::BuildFairnessReport(history.Archive, from, to, error);
+    if (!built) return failWith(error);
+    const std::string out = json ? tk::FairnessReportJson(*built) : tk::FairnessReportText(*built);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return failWith("cannot write to standard output");
+    return 0;
+}
+
+// A command that takes any number of arguments and checks them itself.
+constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
+
 struct Command {
     const char* name;
     const char* arguments; // as shown in the usage text
@@ -78,13 +119,17 @@ constexpr Command kCommands[] = {
     {"export", "", 0, "write the whole current history as CSV to standard output", exportCsv},
     {"import", " FILE", 1, "append or change draws from a CSV file, all of them or none", importCsv},
     {"check", "", 0, "verify the store and show what it holds", check},
+    {"report", " [--from N] [--to M] [--json]", kOwnArguments,
+     "test whether the draws look like a fair draw, as text or JSON", report},
 };
 
 int usage() {
     std::cerr << "usage: tarnwick-history COMMAND\n\n";
     for (const Command& c : kCommands) {
         const std::string left = std::string(c.name) + c.arguments;
-        std::cerr << "  " << left << std::string(left.size() < 14 ? 14 - left.size() : 1, ' ') << c.summary << '\n';
+        // A long argument list puts its summary on a line of its own rather than out of the column.
+        const std::string gap = left.size() < 14 ? std::string(14 - left.size(), ' ') : "\n" + std::string(16, ' ');
+        std::cerr << "  " << left << gap << c.summary << '\n';
     }
     std::cerr << "\nThe store is $XDG_DATA_HOME/tarnwick-analyzer/draws.sqlite (default ~/.local/share/...).\n";
     return 2;
@@ -98,8 +143,9 @@ int main(int argc, char** argv) {
     const Args args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
         if (name == c.name) {
-            if (args.size() != c.argumentCount) return usage();
-            return c.run(args);
+            if (c.argumentCount != kOwnArguments && args.size() != c.argumentCount) return usage();
+            const int status = c.run(args);
+            return status < 0 ? usage() : status;
         }
     return usage();
 }
