@@ -1,0 +1,97 @@
+// A program killed in the middle of saving: whatever moment the kill comes, the store opens,
+// SQLite finds it sound, every save that returned is in it and nothing that was never saved.
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "history/DrawStore.h"
+
+namespace tk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The numbers the saver gives draw n, so that a stored draw can be told from any other.
+Draw drawFor(int n) {
+    const int a = n % 35 + 1;
+    return Draw{{static_cast<std::uint8_t>(a + 4), static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(a + 2),
+                 static_cast<std::uint8_t>(a + 1), static_cast<std::uint8_t>(a + 3)}};
+}
+
+// The child: loads the store as start-up does and appends draw after draw, telling the parent
+// each draw number once its save has returned.
+[[noreturn]] void saveForever(const std::string& path, int reportFd) {
+    DrawStore store(path);
+    DrawHistory history = DrawHistory::builtin();
+    std::string error;
+    if (!store.load(&history, &error)) _exit(3);
+    for (;;) {
+        const int n = history.TotalDraws + 1;
+        if (!store.save(n, drawFor(n), &error)) _exit(4);
+        history.EnterNextDraw(drawFor(n));
+        if (write(reportFd, &n, sizeof n) != sizeof n) _exit(5);
+    }
+}
+
+TEST(StoreCrashSafety, KilledWhileSavingTheStoreKeepsEverySaveThatReturned) {
+    std::string pattern = (fs::temp_directory_path() / "tk-crash-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    const std::string path = dir + "/draws.sqlite";
+    std::mt19937 random(20240229);
+    std::uniform_int_distribution<int> delayUs(0, 12000);
+
+    int newest = 1000; // the newest draw in the store
+    int committedUnreported = 0, kills = 0;
+    for (; kills < 220; ++kills) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            saveForever(path, fds[1]);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << WEXITSTATUS(status);
+
+        int reported = newest, n = 0;
+        while (read(fds[0], &n, sizeof n) == sizeof n) {
+            EXPECT_EQ(n, reported + 1);
+            reported = n;
+        }
+        close(fds[0]);
+
+        StoreSummary summary;
+        std::string error;
+        ASSERT_TRUE(CheckStore(path, &summary, &error)) << "after kill " << kills << ": " << error;
+        ASSERT_EQ(summary.integrity, "ok");
+        DrawHistory history = DrawHistory::builtin();
+        ASSERT_TRUE(LoadCurrentHistory(path, &history, &error)) << error;
+        // Every reported save is there; at most the one draw in flight when the kill came is
+        // there too, since its commit may have reached the disk before its report was written.
+        ASSERT_GE(history.TotalDraws, reported) << "after kill " << kills;
+        ASSERT_LE(history.TotalDraws, reported + 1) << "after kill " << kills;
+        committedUnreported += history.TotalDraws == reported + 1;
+        for (int k = newest + 1; k <= history.TotalDraws; ++k) ASSERT_EQ(history.archive(k), drawFor(k)) << k;
+        newest = history.TotalDraws;
+    }
+    EXPECT_GT(newest, 1000 + kills / 4) << "too few saves returned to show anything";
+    RecordProperty("kills", kills);
+    RecordProperty("draws_saved", newest - 1000);
+    RecordProperty("committed_unreported", committedUnreported);
+    std::printf("%d kills, %d draws saved, %d committed before their report\n", kills, newest - 1000, committedUnreported);
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace tk
