@@ -1,0 +1,65 @@
+// The draw store's figures: start-up with 30,000 stored draws, and one durable save.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "history/DrawStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStored = 30000; // draws 1001..31000: over a century of weekday draws
+
+tk::Draw drawFor(int n) {
+    const int a = n % 35 + 1;
+    return tk::Draw{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(a + 1), static_cast<std::uint8_t>(a + 2),
+                     static_cast<std::uint8_t>(a + 3), static_cast<std::uint8_t>(a + 4)}};
+}
+
+// One store for the whole run, on the machine's disk rather than in memory.
+struct BenchStore {
+    BenchStore() {
+        std::string pattern = (fs::temp_directory_path() / "tk-bench-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        path = dir + "/draws.sqlite";
+        std::vector<tk::StoredDraw> rows;
+        for (int n = 1001; n < 1001 + kStored; ++n) rows.push_back({n, drawFor(n)});
+        std::string error;
+        if (!tk::DrawStore(path).saveAll(rows, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    ~BenchStore() { fs::remove_all(dir); }
+    std::string dir, path;
+};
+
+BenchStore& benchStore() {
+    static BenchStore store;
+    return store;
+}
+
+void BM_StartupLoad30000StoredDraws(benchmark::State& state) {
+    const std::string& path = benchStore().path;
+    for (auto _ : state) {
+        tk::DrawHistory history = tk::DrawHistory::builtin();
+        std::string error;
+        if (!tk::LoadCurrentHistory(path, &history, &error) || history.TotalDraws != 1000 + kStored)
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(history.TotalDraws);
+    }
+}
+BENCHMARK(BM_StartupLoad30000StoredDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What Save in the entry window costs: one transaction, synchronous, on the 30,000-draw store.
+void BM_SaveOneDraw(benchmark::State& state) {
+    tk::DrawStore store(benchStore().path);
+    int i = 0;
+    for (auto _ : state) {
+        const int n = 1000 + kStored - 100 + i % 100; // changes one of the last 260 draws
+        std::string error;
+        if (!store.save(n, drawFor(n + 1 + ++i % 2), &error)) state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_SaveOneDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
