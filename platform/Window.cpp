@@ -301,6 +301,12 @@ std::string Window::menuItemText(int id) const {
     return it == widgets_->actions.end() ? std::string{} : it->second->text().toStdString();
 }
 
+std::vector<int> Window::menuItemIds() const {
+    std::vector<int> ids;
+    for (const auto& entry : widgets_->actions) ids.push_back(entry.first);
+    return ids;
+}
+
 std::vector<std::string> Window::menuBarTexts() const {
     std::vector<std::string> texts;
     for (QAction* a : widgets_->menuBar->actions())

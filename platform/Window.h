@@ -65,6 +65,7 @@ public:
     bool menuItemEnabled(int id) const;
     std::string menuItemText(int id) const;
     std::vector<std::string> menuBarTexts() const; // the pop-up titles left to right
+    std::vector<int> menuItemIds() const;
     bool menuPopupRightAligned(const std::string& text) const;
 
     // Marks a rectangle for repainting, without erasing what is there.

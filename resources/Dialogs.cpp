@@ -13,6 +13,7 @@ const std::vector<DialogResource>& AllDialogs() {
          {
              {Kind::Text, 6, 3, 157, 18,
               "Analyze how many Times Numbers were drawn during Indicated Number of Draws."},
+             {Kind::OkButton, 62, 22, 40, 18, "OK"},
          }},
         {"DIALOG_2", "Regression Analyses Help", 22, 14, 274, 151,
          {
@@ -30,6 +31,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Graphic Representation of Regression for Particular Set of Drawings is shown on Graph as a Colored Line. Vertical Lines show Actual Drawings."},
              {Kind::Text, 6, 113, 250, 18,
               "To select Number for Testing use: Up/Dn Buttons, or choose a Number from Pop-Up 'Number to Test' Menu."},
+             {Kind::OkButton, 117, 132, 40, 18, "OK"},
          }},
         {"DIALOG_3", "Conjunction Analyses Help", 68, 14, 182, 69,
          {
@@ -37,6 +39,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Analyze how many Times Numbers were drawn with Particular Number during Indicated Number of Draws."},
              {Kind::Text, 6, 24, 164, 24,
               "Select Number to test by Clicking the Left Mouse Button over the Number or Vertical Line on Graph for that Number."},
+             {Kind::OkButton, 71, 47, 40, 18, "OK"},
          }},
         {"DIALOG_4", "'OVERDUE' Chart Analyses Help", 67, 14, 186, 86,
          {
@@ -44,6 +47,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Analyze which Numbers are 'OVERDUE' for Drawing and Should be drawn in Near Future, if there is a Tendency for the Frequencies to become 'Equal'."},
              {Kind::Text, 6, 35, 180, 28,
               "Numbers are rated from 0 to 10, 0 meaning very 'HOT' Number, drawn very Often Recently, and 10 meaning very 'COLD' Number, 'OVERDUE' for Drawing(?)."},
+             {Kind::OkButton, 73, 67, 40, 18, "OK"},
          }},
         {"DIALOG_5", "Frequency Chart Help", 67, 14, 187, 52,
          {
@@ -51,6 +55,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Analyze Number of Times Numbers were drawn from Friday March 20, 1992 to Selected Date."},
              {Kind::Text, 6, 24, 185, 9,
               "First select End-Date for the Chart, then View the Chart."},
+             {Kind::OkButton, 73, 34, 40, 18, "OK"},
          }},
         {"DIALOG_5a", "Frequency Chart - Select Date Help", 65, 14, 191, 149,
          {
@@ -66,11 +71,13 @@ const std::vector<DialogResource>& AllDialogs() {
               "Click Left Mouse Button over Buttons Indicating to go: 1 Draw Back, 8 Draws Back, 1 Draw Ahead,8 Draws Ahead, to First Entered Draw (Friday March 20, 1992), or to Last Entered Draw."},
              {Kind::Text, 6, 115, 169, 18,
               "When Date is selected click on 'View Chart' Button to View the Chart."},
+             {Kind::OkButton, 75, 131, 40, 18, "OK"},
          }},
         {"DIALOG_5b", "Frequency Chart Help", 67, 14, 181, 42,
          {
              {Kind::Text, 6, 3, 172, 18,
               "Analyze Number of Times Numbers were drawn from Friday March 20, 1992 to Selected Date."},
+             {Kind::OkButton, 70, 23, 40, 18, "OK"},
          }},
         {"DIALOG_6", "'PATTERNS' Analyses Help", 63, 14, 197, 86,
          {
@@ -80,6 +87,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Each Small Vertical Magenta Line represents one Draw of a Number. Numbers are each in One Row of Magenta Lines. Indicated Number is Highlighted with Yellow Color."},
              {Kind::Text, 6, 49, 184, 18,
               "To change Indicated Number click the Left Mouse Button over the Row or Draw of Interest."},
+             {Kind::OkButton, 78, 67, 40, 18, "OK"},
          }},
         {"DIALOG_7", "Enter New or Change Old Data Help", 95, 14, 132, 74,
          {
@@ -87,6 +95,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Entering Numbers of New Draw or Changing Number(s) of Old Data."},
              {Kind::Text, 6, 25, 123, 27,
               "First Select Date for Input, then Enter New or Change Old Number(s), and Finally Save the Input."},
+             {Kind::OkButton, 46, 54, 40, 18, "OK"},
          }},
         {"DIALOG_7a", "Enter New or Change Old Data - Select Date Help", 57, 14, 207, 112,
          {
@@ -100,6 +109,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Click Left Mouse Button over Buttons Indicating to go: 1 Draw Back, 8 Draws Back, 1 Draw Ahead, 8 Draws Ahead, or to Last Entered Draw."},
              {Kind::Text, 6, 74, 192, 18,
               "When Date is selected click on 'Enter/Change Data' Button to do the Input."},
+             {Kind::OkButton, 83, 92, 40, 18, "OK"},
          }},
         {"DIALOG_7b", "Enter New or Change Old Data Help", 19, 14, 280, 121,
          {
@@ -113,6 +123,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Selected Number will be Inside a Red Rectangle."},
              {Kind::Text, 6, 74, 265, 27,
               "When done, and Input is Valid, Message: 'Data is VALID and CAN be Saved' appears. Now, save New Input by Clicking 'Save New Data and Exit' (top) Button. To abandon Entering just Click 'Exit without Saving' Button."},
+             {Kind::OkButton, 120, 103, 40, 18, "OK"},
          }},
         {"DIALOG_8", "Archives and Trend Graph Help", 86, 14, 149, 63,
          {
@@ -120,6 +131,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Analyze Frequency Trend Graph of Number Drawing from Selected Date."},
              {Kind::Text, 6, 24, 140, 18,
               "First select Start-Date for Graph, then View the Graph."},
+             {Kind::OkButton, 54, 42, 40, 18, "OK"},
          }},
         {"DIALOG_8a", "Archives and Trend Graph - Select Date Help", 65, 14, 190, 151,
          {
@@ -135,6 +147,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Click Left Mouse Button over Buttons Indicating to go: 1 Draw Back, 8 Draws Back, 1 Draw Ahead, 8 Draws Ahead, to First Entered Draw (Friday March 20, 1992), or to the Last Entered Draw."},
              {Kind::Text, 6, 112, 167, 18,
               "When Date is Selected click on 'View Graph' Button to View the Graph."},
+             {Kind::OkButton, 75, 130, 40, 18, "OK"},
          }},
         {"DIALOG_8b", "Trend Graph Help", 76, 14, 169, 102,
          {
@@ -144,6 +157,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "When Red Line goes Up, it means the Frequency of Drawing a Particular Number was Increasing, when it goes Down, Frequency was Decreasing."},
              {Kind::Text, 6, 55, 128, 27,
               "To select Number for Testing use: Up/Dn Buttons, or choose a Number from Pop-Up 'Number to Test' Menu."},
+             {Kind::OkButton, 64, 83, 40, 18, "OK"},
          }},
         {"DIALOG_9", "Skipping Habit Table Help", 54, 14, 217, 117,
          {
@@ -167,6 +181,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "6. Since Friday March 20, 1992"},
              {Kind::Text, 6, 77, 200, 18,
               "To select Number for Testing use: Up/Dn Buttons, or choose a Number from Pop-Up 'Number to Test' Menu."},
+             {Kind::OkButton, 88, 96, 40, 18, "OK"},
          }},
         {"DIALOG_0", "Random Number Generator Help", 79, 14, 163, 61,
          {
@@ -174,6 +189,7 @@ const std::vector<DialogResource>& AllDialogs() {
               "Generate a Set of 5 Random Numbers."},
              {Kind::Text, 6, 16, 155, 18,
               "To generate New Set of Random Numbers click on 'Generate New Random Numbers' Button."},
+             {Kind::OkButton, 61, 38, 40, 18, "OK"},
          }},
         {"About", "About ", 89, 14, 141, 145,
          {

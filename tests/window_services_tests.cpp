@@ -132,8 +132,8 @@ TEST_F(WindowServices, CoveringAndUncoveringRepaintsTheOwner) {
 }
 
 TEST_F(WindowServices, AModalDialogClosesOnEscapeEnterOkAndTheWindowManager) {
-    const auto& about = FindDialog("about");
-    for (int way = 0; way < 4; ++way) {
+    for (const auto& dialog : AllDialogs())
+    for (int way = 0; way < 5; ++way) {
         std::string caption;
         WindowSystem::setDialogHook([&](platform::OpenDialog& d) {
             caption = d.caption;
@@ -141,11 +141,12 @@ TEST_F(WindowServices, AModalDialogClosesOnEscapeEnterOkAndTheWindowManager) {
             case 0: d.pressEscape(); break;
             case 1: d.pressEnter(); break;
             case 2: d.clickOk(); break;
-            default: d.closeByWindowManager(); break;
+            case 3: d.closeByWindowManager(); break;
+            default: d.answer(true); break;
             }
         });
-        WindowSystem::runDialog(w, about, &IconBitmap()); // returns only once closed
-        EXPECT_EQ(caption, "About ") << way;
+        WindowSystem::runDialog(w, dialog, &IconBitmap()); // returns only once closed
+        EXPECT_EQ(caption, dialog.caption) << way;
     }
     EXPECT_TRUE(w.commands.empty());
 }

@@ -1,0 +1,144 @@
+// A randomized event test: button presses (of the window in front and stale ones), menu
+// choices including grayed items, clicks anywhere, internal commands, repaints and dialogs, with
+// the program's invariants checked after every event. A failure prints the seed and the event.
+//   TK_MONKEY_SEED=123 TK_MONKEY_EVENTS=100000 ./monkey_tests
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "history/DrawHistory.h"
+#include "tests/support/Fixtures.h"
+
+namespace tk {
+namespace {
+
+using testing::ProgramTest;
+
+long envOr(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+constexpr int kHelpItemOfDateWindow[] = {0, 0, 0, 0, 0, 1131, 0, 1151, 1161};
+
+class Monkey : public ProgramTest {
+protected:
+    // Every id any window of the program answers, for stale presses.
+    std::vector<int> allIds() {
+        std::vector<int> ids;
+        for (int id = 1000; id <= 1026; ++id) ids.push_back(id);
+        for (int id = 717; id <= 721; ++id) ids.push_back(id);
+        for (int id = 601; id <= 639; id += 7) ids.push_back(id);
+        for (int id : {101, 106, 301, 304, 401, 404, 12, 109, 118, 1131, 1162, 11115, 11116, 11117, 11118})
+            ids.push_back(id);
+        return ids;
+    }
+
+    std::string check() {
+        auto* front = dynamic_cast<AnalysisWindow*>(platform::WindowSystem::front());
+        std::ostringstream why;
+        if (!front) return "no window in front";
+        if (front->viewState() != ViewState)
+            why << "ViewState " << ViewState << " but window " << front->viewState() << " in front; ";
+        const bool analysisOpen = CurrentAnalysisWindow() != nullptr, viewOpen = CurrentViewWindow() != nullptr;
+        if (analysisOpen != (ViewState >= 1)) why << "analysis window open=" << analysisOpen << "; ";
+        if (viewOpen != (ViewState >= 11)) why << "view window open=" << viewOpen << "; ";
+        if (platform::WindowSystem::stack().size() != 1u + analysisOpen + viewOpen) why << "stray window; ";
+        for (int id : {12, 109, 113, 118})
+            if (main->menuItemEnabled(id) != (ViewState == 0)) why << "main menu item " << id << " gray state; ";
+        if (auto* date = CurrentAnalysisWindow(); date && (date->viewState() == 5 || date->viewState() == 7 || date->viewState() == 8)) {
+            const int help = kHelpItemOfDateWindow[date->viewState()];
+            if (date->menuItemEnabled(help) != !viewOpen) why << "date window help item gray state; ";
+            if (date->viewState() != 7 && date->menuItemEnabled(301) != !viewOpen) why << "Go Back gray state; ";
+        }
+        if (TestedNumber < 1 || TestedNumber > 39) why << "TestedNumber " << TestedNumber << "; ";
+        if (TimePeriod < 0 || TimePeriod > 6) why << "TimePeriod " << TimePeriod << "; ";
+        if (!History.invariantsHold()) why << "history invariants broken; ";
+        return why.str();
+    }
+};
+
+TEST_F(Monkey, RandomEventsKeepEveryInvariant) {
+    const unsigned seed = static_cast<unsigned>(envOr("TK_MONKEY_SEED", std::random_device{}()));
+    const long events = envOr("TK_MONKEY_EVENTS", 100000);
+    std::printf("monkey seed %u, %ld events\n", seed, events);
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    platform::WindowSystem::setDialogHook([&](platform::OpenDialog& d) {
+        switch (pick(5)) {
+        case 0: d.pressEscape(); break;
+        case 1: d.pressEnter(); break;
+        case 2: d.clickOk(); break;
+        case 3: d.closeByWindowManager(); break;
+        default: d.answer(pick(2) == 0); break;
+        }
+    });
+    const std::vector<int> ids = allIds();
+    std::vector<Draw> saved = History.Archive;
+    for (long i = 0; i < events; ++i) {
+        auto& front = this->front();
+        const int stateBefore = ViewState;
+        std::ostringstream event;
+        switch (pick(10)) {
+        case 0: case 1: case 2: {
+            const auto buttons = front.buttonIds();
+            if (buttons.empty()) break;
+            const int id = buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
+            // Leaving the program is the one button this loop must not press.
+            if (id == 1010) break;
+            event << "button " << id;
+            front.clickButton(id);
+            break;
+        }
+        case 3: {
+            const int id = ids[static_cast<std::size_t>(pick(static_cast<int>(ids.size())))];
+            if (id == 1010) break;
+            event << "stale command " << id;
+            front.command(id);
+            break;
+        }
+        case 4: case 5: {
+            const auto items = front.menuItemIds();
+            if (items.empty()) break;
+            const int id = items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
+            event << "menu " << id << (front.menuItemEnabled(id) ? "" : " (grayed)");
+            front.chooseMenuItem(id);
+            break;
+        }
+        case 6: case 7: {
+            const int x = pick(660) - 10, y = pick(460) - 10;
+            event << "left button at " << x << "," << y;
+            front.pressLeftButton(x, y);
+            break;
+        }
+        case 8: {
+            const int id = 11115 + pick(4);
+            event << "internal " << id;
+            SendInternalCommand(id);
+            break;
+        }
+        default:
+            event << "repaint";
+            front.invalidateAll();
+            break;
+        }
+        settle();
+        const std::string broken = check();
+        // Only the data entry window may change the history: one draw changed or one appended.
+        if (History.Archive != saved) {
+            std::size_t changed = 0;
+            for (std::size_t k = 0; k < saved.size() && k < History.Archive.size(); ++k) changed += History.Archive[k] != saved[k];
+            const std::size_t appended = History.Archive.size() - saved.size();
+            if (stateBefore != 13 || History.Archive.size() < saved.size() || changed + appended != 1 ||
+                !History.Archive.back().wellFormed())
+                FAIL() << "seed " << seed << ", event " << i << " (" << event.str() << "): history changed unexpectedly";
+            saved = History.Archive;
+        }
+        if (!broken.empty()) FAIL() << "seed " << seed << ", event " << i << " (" << event.str() << "): " << broken;
+    }
+}
+
+} // namespace
+} // namespace tk
