@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test asan clean
+.PHONY: deps build run test asan fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,10 @@ asan: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) asan
+	$(MAKE) fuzz
+
+fuzz: deps
+	bash tests/fuzz/run.sh 30
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
