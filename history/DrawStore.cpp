@@ -75,12 +75,24 @@ private:
     int rc_ = SQLITE_ERROR;
 };
 
-// What went wrong, in words a user can act on; the operating system's reason where there is one,
-// since SQLite's own texts ("unable to open database file") hide whether a folder was read-only
-// or a disk was full.
+// What went wrong, in words a user can act on. For a failed open, read or write the operating
+// system's reason is the useful one, since SQLite's own texts ("unable to open database file")
+// hide whether a folder was read-only or a disk was full; for other failures its errno may be a
+// stale one, so it is not consulted.
 std::string reasonOf(sqlite3* db, int rc) {
-    const int sys = db ? sqlite3_system_errno(db) : 0;
-    switch (sys) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "the file is locked by another program";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "the file is damaged or is not a database";
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PERM: break;
+    default: return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    switch (db ? sqlite3_system_errno(db) : 0) {
     case EACCES:
     case EPERM: return "permission denied: the folder or the file is read-only";
     case EROFS: return "the disk is read-only";
@@ -92,15 +104,11 @@ std::string reasonOf(sqlite3* db, int rc) {
     switch (rc & 0xff) {
     case SQLITE_READONLY: return "the file is read-only";
     case SQLITE_FULL: return "the disk is full";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "the file is locked by another program";
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return "the file is damaged or is not a database";
     case SQLITE_CANTOPEN: return "the file cannot be opened or created";
-    case SQLITE_IOERR: return std::string("reading or writing the disk failed") + (sys ? std::string(" (") + std::strerror(sys) + ")" : "");
     default: break;
     }
-    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    return std::string("reading or writing the disk failed") + (sys ? std::string(" (") + std::strerror(sys) + ")" : "");
 }
 
 std::string drawText(const Draw& d) {
@@ -204,6 +212,8 @@ bool readContents(const std::string& path, bool fullCheck, Contents* out, std::s
     Database db;
     int rc = db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     if (rc != SQLITE_OK) return fail(reasonOf(db.get(), rc));
+    // A save of the history tool running at this moment is waited for, not taken for damage.
+    sqlite3_busy_timeout(db.get(), 2000);
     std::string reason;
     const Layout layout = layoutOf(db.get(), &out->version, &reason);
     if (layout == Layout::Refused) return fail(reason);
