@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kStepOf[] = {100, 200, 500, 1000};
 
-int16_t i16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 DateSelection navigateDraws(DateSelection s, int command) {
     const int d = s.selectedDraw;
