@@ -9,13 +9,11 @@ namespace tk {
 
 FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
     FrequencyChart chart;
-    for (int d = 1; d <= endIndex + 1; ++d)
-        for (std::uint8_t v : history.archive(d).n) ++chart.counts[v];
-
-    for (int n = 1; n <= 39; ++n) {
-        chart.countMax = std::max(chart.countMax, chart.counts[static_cast<std::size_t>(n)]);
-        chart.countMin = std::min(chart.countMin, chart.counts[static_cast<std::size_t>(n)]);
-    }
+    chart.counts.clear();
+    for (int d = 1; d <= endIndex + 1; ++d) chart.counts.add(history.archive(d));
+    const NumberCounts::Range range = chart.counts.range();
+    chart.countMax = range.max;
+    chart.countMin = range.min;
     // Equal counts for every number leave no spread to scale; a spread of one count keeps the
     // axis walk finite and shows every bar at the foot.
     const int spread = std::max(1, chart.countMax - chart.countMin);
@@ -39,7 +37,7 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
 
     for (int n = 1; n <= 39; ++n) {
         FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
-        const int count = chart.counts[static_cast<std::size_t>(n)];
+        const int count = chart.counts[n];
         const int height = static_cast<int>(std::trunc((count - chart.countMin) * chart.pixelsPerCount));
         bar.x = 15 * n + 39;
         bar.top = height == 0 ? 356 : 355 - height;

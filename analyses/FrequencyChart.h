@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "analyses/NumberCounts.h"
 #include "history/DrawHistory.h"
 
 namespace tk {
 
 struct FrequencyChart {
-    std::array<std::int16_t, 40> counts{}; // index 0 collects the empty entries, never shown
+    NumberCounts counts; // index 0 collects the empty entries, never shown
     std::int16_t countMax = 1;
     std::int16_t countMin = 32000;
     double pixelsPerCount = 0.0;

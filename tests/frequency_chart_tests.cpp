@@ -46,7 +46,7 @@ TEST(FrequencyChart, TheWholeHistoryFromItsSmallestToItsLargestCount) {
     EXPECT_EQ(chart.counts[27], 108);
     EXPECT_EQ(chart.counts[0], 15); // the three empty draws count for no number
     int sum = 0;
-    for (int n = 1; n <= 39; ++n) sum += chart.counts[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= 39; ++n) sum += chart.counts[n];
     EXPECT_EQ(sum, 5 * 997);
     EXPECT_DOUBLE_EQ(chart.pixelsPerCount, 331.0 / 48.0);
     EXPECT_EQ(chart.labelStep, 3);
@@ -110,7 +110,8 @@ TEST_F(FrequencyChartView, DrawsTheBarsAxesAndTextsOfTheChosenEndDraw) {
         EXPECT_NE(p.pixel(bar.x, bar.top), Purple) << n;
     }
     // The foot of the scale is a stub of one pixel.
-    const int foot = static_cast<int>(std::find(chart.counts.begin() + 1, chart.counts.end(), chart.countMin) - chart.counts.begin());
+    int foot = 1;
+    while (chart.counts[foot] != chart.countMin) ++foot;
     EXPECT_EQ(p.pixel(15 * foot + 39, 355), Purple);
     EXPECT_EQ(p.pixel(15 * foot + 39, 354), LightGrey);
     // A long tick beside the first labelled level.
