@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -572,6 +573,12 @@ bool WindowSystem::acquireSingleInstance(const std::string& name) {
     return true; // the descriptor stays open for the life of the process
 }
 
+void WindowSystem::setIcon(const Bitmap& icon) {
+    const QImage image(reinterpret_cast<const uchar*>(icon.pixels.data()), icon.width, icon.height, icon.width * 4,
+                       QImage::Format_RGB32);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+}
+
 std::string WindowSystem::topLevelTitle() { return host().windowTitle().toStdString(); }
 
 void WindowSystem::quit(int code) { QCoreApplication::exit(code); }
@@ -586,6 +593,14 @@ bool WindowSystem::saveSnapshot(Window& window, const std::string& path) {
     }
     QPixmap pm = page->grab();
     return pm.save(QString::fromStdString(path), "PNG");
+}
+
+bool saveScaledPng(const Bitmap& bitmap, int size, const std::string& path) {
+    if (bitmap.width <= 0 || size <= 0) return false;
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                       bitmap.width * 4, QImage::Format_RGB32);
+    return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .save(QString::fromStdString(path), "PNG");
 }
 
 Application::Application(int& argc, char** argv, const std::string& name) {

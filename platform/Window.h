@@ -152,6 +152,8 @@ public:
 
     // The top-level's window title and its client position on the screen (X11 tests).
     static std::string topLevelTitle();
+    // The icon of every program window (the window class's icon).
+    static void setIcon(const Bitmap& icon);
     static void quit(int code);
 
     // Measurement: called once, when the first frame has reached the screen.
@@ -160,6 +162,9 @@ public:
     // Snapshot of the whole window in front (menu bar, client area, buttons) as a PNG file.
     static bool saveSnapshot(Window& window, const std::string& path);
 };
+
+// Writes a bitmap as a PNG of size x size pixels, each source pixel repeated (no smoothing).
+bool saveScaledPng(const Bitmap& bitmap, int size, const std::string& path);
 
 // Owns the Qt application object: created first, before any window, with the scale rounding
 // that keeps the picture sharp on high-density screens.

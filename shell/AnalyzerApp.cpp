@@ -2,6 +2,7 @@
 
 #include "history/DrawStore.h"
 #include "platform/Window.h"
+#include "resources/Resources.h"
 #include "shell/MainWindow.h"
 #include "shell/StoredDraws.h"
 
@@ -15,6 +16,7 @@ int AnalyzerApp::run() {
     if (!platform::WindowSystem::acquireSingleInstance("tarnwick-analyzer")) return 0;
     platform::Application application(argc_, argv_, Name);
     RegisterAllWindows();
+    platform::WindowSystem::setIcon(IconBitmap());
     InstallStoredDraws(DefaultStorePath());
     int code = 0;
     {

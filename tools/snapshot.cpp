@@ -9,6 +9,7 @@
 // --click X,Y     a left-button press at client coordinates
 // --command ID    a command to the window in front (button, menu item or internal command)
 // --out FILE      write the window in front to FILE
+// --icon SIZE     write the icon, scaled by whole pixels to SIZE x SIZE, to the next --out FILE
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
 #include "platform/Window.h"
+#include "resources/Resources.h"
 #include "shell/AnalysisWindow.h"
 #include "shell/AnalyzerApp.h"
 #include "shell/MainWindow.h"
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     platform::WindowSystem::show(main);
     settle();
     bool wrote = false;
+    int iconSize = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -79,6 +82,15 @@ int main(int argc, char** argv) {
             if (front()) front()->pressLeftButton(x, y);
         } else if (arg == "--command") {
             if (front()) front()->command(std::atoi(value));
+        } else if (arg == "--icon") {
+            iconSize = std::atoi(value);
+        } else if (arg == "--out" && iconSize > 0) {
+            if (!platform::saveScaledPng(IconBitmap(), iconSize, value)) {
+                std::fprintf(stderr, "tarnwick-snapshot: cannot write %s\n", value);
+                return 1;
+            }
+            iconSize = 0;
+            wrote = true;
         } else if (arg == "--out") {
             settle();
             if (!front() || !platform::WindowSystem::saveSnapshot(*front(), value)) {
