@@ -3,6 +3,9 @@
 #include "shell/AnalysisWindow.h"
 #include "history/DateSelectWindow.h"
 #include "analyses/FrequencyChartWindow.h"
+#include "analyses/PatternsWindow.h"
+#include "analyses/RandomWindow.h"
+#include "analyses/SkipTableWindow.h"
 #include "analyses/TrendGraphWindow.h"
 #include "entry/DataEntryWindow.h"
 
@@ -12,6 +15,9 @@ void RegisterAllWindows() {
     // Windows register here as they are written: RegisterWindow(state, factory).
     for (int state : {5, 7, 8})
         RegisterWindow(state, [state](AnalysisWindow& owner) { return std::make_unique<DateSelectWindow>(&owner, state); });
+    RegisterWindow(6, [](AnalysisWindow& owner) { return std::make_unique<PatternsWindow>(&owner); });
+    RegisterWindow(9, [](AnalysisWindow& owner) { return std::make_unique<SkipTableWindow>(&owner); });
+    RegisterWindow(10, [](AnalysisWindow& owner) { return std::make_unique<RandomWindow>(&owner); });
     RegisterWindow(11, [](AnalysisWindow& owner) { return std::make_unique<FrequencyChartWindow>(&owner); });
     RegisterWindow(12, [](AnalysisWindow& owner) { return std::make_unique<TrendGraphWindow>(&owner); });
     RegisterWindow(13, [](AnalysisWindow& owner) { return std::make_unique<DataEntryWindow>(&owner); });

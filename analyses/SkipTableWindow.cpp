@@ -1,0 +1,79 @@
+#include "analyses/SkipTableWindow.h"
+
+#include "analyses/SkipTable.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace {
+namespace layout {
+constexpr Rect kFrame{1, 1, 636, 438};
+constexpr int kColumnHeadingY = 40, kRowHeadingX = 111;
+int columnHeadingX(int c) { return 156 + 40 * c; }
+int rowHeadingY(int q) { return 70 + 30 * q; }
+// Thin grid lines k = 1..9.
+constexpr int kGridLeft = 102, kGridRight = 536, kGridTop = 36, kGridBottom = 360;
+int gridLineY(int k) { return 63 + 30 * k; }
+int gridLineX(int k) { return 139 + 40 * k; }
+// The thick lines around the table and between its headings and its cells.
+struct Line {
+    int x1, y1, x2, y2;
+};
+constexpr std::array<Line, 6> kThickLines{{{98, 32, 539, 32}, {98, 62, 539, 62}, {98, 363, 539, 363},
+                                          {98, 35, 98, 363}, {138, 35, 138, 363}, {539, 35, 539, 363}}};
+// Cell of row q, column c: the box that erases the old value and the value's text.
+Rect cellBox(int q, int c) { return {147 + 40 * c, 73 + 30 * q, 172 + 40 * c, 83 + 30 * q}; }
+int cellTextX(int c) { return 147 + 40 * c; }
+int cellTextY(int q) { return 70 + 30 * q; }
+constexpr int kHeaderY = 7;
+constexpr int kTestedLabelX = 500, kTestedValueX = 610;
+constexpr int kCountX = 200, kTitleX = 240;
+} // namespace layout
+} // namespace
+
+SkipTableWindow::SkipTableWindow(platform::Window* owner) : AnalysisWindow(owner, "Skipping Habit Table", 9, "menu9") {
+    addButtons({{Cmd::NumberDown, "Number DN", 7, 395, 208, 40},
+                {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
+                {Cmd::Exit, "Exit", 423, 395, 209, 40}});
+    TimePeriod = 1;
+    addCommand(InternalCommand::RedrawSkipTable, [this](int) {
+        platform::DrawingContext dc(*this);
+        redrawSkipTable(dc);
+    });
+}
+
+void SkipTableWindow::paint(platform::Surface& s) {
+    using namespace layout;
+    s.setBackgroundColour(LightGrey);
+    DrawBoxFrame(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    s.setTextColour(Black);
+    for (int k = 0; k <= 9; ++k) DrawText(s, columnHeadingX(k), kColumnHeadingY, std::to_string(k));
+    for (int k = 1; k <= 9; ++k) DrawText(s, kRowHeadingX, rowHeadingY(k), std::to_string(10 * k));
+    for (int k = 1; k <= 9; ++k) {
+        DrawLine(s, kGridLeft, gridLineY(k), kGridRight, gridLineY(k), PenStyle::Solid, 2, Blue);
+        DrawLine(s, gridLineX(k), kGridTop, gridLineX(k), kGridBottom, PenStyle::Solid, 2, Blue);
+    }
+    for (const Line& l : kThickLines) DrawLine(s, l.x1, l.y1, l.x2, l.y2, PenStyle::Solid, 5, Red);
+    DrawText(s, DarkBlue, kTestedLabelX, kHeaderY, "Tested Number:");
+    redrawSkipTable(s);
+}
+
+void SkipTableWindow::redrawSkipTable(platform::Surface& s) {
+    using namespace layout;
+    s.setBackgroundColour(LightGrey);
+    const SkipTable table = ComputeSkipTable(History, TestedNumber, TimePeriod);
+    DrawText(s, Yellow, kTestedValueX, kHeaderY, table.testedText, 4);
+    s.setTextColour(Purple);
+    for (int q = 0; q <= 9; ++q)
+        for (int c = 0; c <= 9; ++c) {
+            const Rect box = cellBox(q, c);
+            DrawFilledBox(s, box.left, box.top, box.right, box.bottom, 1, LightGrey);
+            const std::string& cell = table.cells[static_cast<std::size_t>(10 * q + c)];
+            if (!cell.empty()) DrawText(s, cellTextX(c), cellTextY(q), cell, 3);
+        }
+    DrawText(s, Blue, kCountX, kHeaderY, "          ");
+    DrawText(s, kTitleX, kHeaderY, table.periodTitle);
+    if (!table.drawCount.empty()) DrawText(s, Yellow, kCountX, kHeaderY, table.drawCount);
+}
+
+} // namespace tk
