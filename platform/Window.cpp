@@ -21,10 +21,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -555,22 +551,6 @@ void WindowSystem::messageBox(Window* parent, const std::string& caption, const 
     view.pressEscape = view.pressEnter = view.clickOk = view.closeByWindowManager = [&box] { box.done(QMessageBox::Ok); };
     if (auto hook = state().dialogHook) QTimer::singleShot(0, &box, [hook, &view] { hook(view); });
     box.exec();
-}
-
-bool WindowSystem::acquireSingleInstance(const std::string& name) {
-    std::string dir;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && access(runtime, W_OK) == 0)
-        dir = runtime;
-    else
-        dir = "/tmp";
-    const std::string path = dir + "/" + name + "-" + std::to_string(getuid()) + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return true; // no lock to be had: better a second window than no program
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    return true; // the descriptor stays open for the life of the process
 }
 
 void WindowSystem::setIcon(const Bitmap& icon) {

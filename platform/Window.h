@@ -146,10 +146,6 @@ public:
     // Tests: the next show() fails with this code.
     static void failNextCreation(int errorCode);
 
-    // True for the first instance of the program for this user; the lock dies with the process,
-    // so a crashed instance never blocks the next start.
-    static bool acquireSingleInstance(const std::string& name);
-
     // The top-level's window title and its client position on the screen (X11 tests).
     static std::string topLevelTitle();
     // The icon of every program window (the window class's icon).

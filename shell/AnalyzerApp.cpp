@@ -1,6 +1,7 @@
 #include "shell/AnalyzerApp.h"
 
 #include "history/DrawStore.h"
+#include "history/InstanceLock.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "shell/MainWindow.h"
@@ -13,7 +14,7 @@ AnalyzerApp::~AnalyzerApp() = default;
 
 int AnalyzerApp::run() {
     // A second start ends at once, with no window and no message.
-    if (!platform::WindowSystem::acquireSingleInstance("tarnwick-analyzer")) return 0;
+    if (!AcquireInstanceLock(kProgramLockName)) return 0;
     platform::Application application(argc_, argv_, Name);
     RegisterAllWindows();
     platform::WindowSystem::setIcon(IconBitmap());

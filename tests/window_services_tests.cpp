@@ -160,11 +160,5 @@ TEST_F(WindowServices, CreationFailureShowsNothing) {
     WindowSystem::close(child);
 }
 
-TEST(SingleInstance, ASecondLockFailsWhileTheFirstIsHeld) {
-    const std::string name = "tarnwick-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
-    EXPECT_TRUE(WindowSystem::acquireSingleInstance(name));
-    EXPECT_FALSE(WindowSystem::acquireSingleInstance(name));
-}
-
 } // namespace
 } // namespace tk

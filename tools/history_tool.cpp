@@ -10,6 +10,7 @@
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 #include "history/FairnessReport.h"
+#include "history/InstanceLock.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ int exportCsv(const Args&) {
 
 int importCsv(const Args& args) {
     const std::string& file = args[0];
+    if (!tk::AcquireInstanceLock(tk::kProgramLockName))
+        return failWith("the Tarnwick Lottery Analyzer is running; close it before importing, so that it does not "
+                        "overwrite the imported draws. Nothing was imported.");
     tk::DrawStore store(tk::DefaultStorePath());
     tk::DrawHistory current = tk::DrawHistory::builtin();
     std::string error, text;
