@@ -2,7 +2,11 @@
 #include "shell/AnalyzerApp.h"
 #include "shell/AnalysisWindow.h"
 #include "history/DateSelectWindow.h"
+#include "analyses/ConjunctionAnalyzerWindow.h"
+#include "analyses/FrequencyAnalyzerWindow.h"
 #include "analyses/FrequencyChartWindow.h"
+#include "analyses/OverdueChartWindow.h"
+#include "analyses/RegressionAnalyzerWindow.h"
 #include "analyses/PatternsWindow.h"
 #include "analyses/RandomWindow.h"
 #include "analyses/SkipTableWindow.h"
@@ -13,6 +17,10 @@ namespace tk {
 
 void RegisterAllWindows() {
     // Windows register here as they are written: RegisterWindow(state, factory).
+    RegisterWindow(1, [](AnalysisWindow& owner) { return std::make_unique<FrequencyAnalyzerWindow>(&owner); });
+    RegisterWindow(2, [](AnalysisWindow& owner) { return std::make_unique<RegressionAnalyzerWindow>(&owner); });
+    RegisterWindow(3, [](AnalysisWindow& owner) { return std::make_unique<ConjunctionAnalyzerWindow>(&owner); });
+    RegisterWindow(4, [](AnalysisWindow& owner) { return std::make_unique<OverdueChartWindow>(&owner); });
     for (int state : {5, 7, 8})
         RegisterWindow(state, [state](AnalysisWindow& owner) { return std::make_unique<DateSelectWindow>(&owner, state); });
     RegisterWindow(6, [](AnalysisWindow& owner) { return std::make_unique<PatternsWindow>(&owner); });

@@ -1,0 +1,88 @@
+#include "analyses/ConjunctionAnalyzerWindow.h"
+
+#include "analyses/FrequencyAnalysis.h"
+#include "shell/Format.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace {
+namespace layout {
+constexpr Rect kFrame{1, 1, 637, 439};
+constexpr int kFoot = 355;
+constexpr int kBaseY = 357, kBaseLeft = 38, kBaseRight = 630;
+constexpr int kAxisX = 40, kAxisTop = 5, kAxisBottom = 356;
+constexpr int kNumberLabelY1 = 363, kNumberLabelY2 = 376;
+int numberLabelX(int n) { return 15 * n + 35; }
+constexpr int kTitleX = 230, kHeaderY = 5;
+constexpr int kNumberCaptionX = 420, kNumberX = 480, kDrawnCaptionX = 510, kDrawnX = 558, kTimesX = 590;
+constexpr int kLabelX = 8;
+int labelY(int h) { return 347 - h; }
+constexpr int kTickLeft = 36, kTickRight = 40;
+constexpr int kFootLabelY = 348;
+constexpr int kLevelLineLeft = 44;
+} // namespace layout
+} // namespace
+
+ConjunctionAnalyzerWindow::ConjunctionAnalyzerWindow(platform::Window* owner)
+    : AnalysisWindow(owner, "Conjunction Analyzer", 3, "menu3") {
+    addButtons({{717, "Year", 7, 395, 104, 40},
+                {718, "6 Months", 111, 395, 104, 40},
+                {719, "3 Months", 215, 395, 104, 40},
+                {720, "6 Weeks", 319, 395, 104, 40},
+                {721, "3 Weeks", 423, 395, 104, 40},
+                {Cmd::Exit, "Exit", 527, 395, 105, 40}});
+    TimePeriod = 1;
+}
+
+void ConjunctionAnalyzerWindow::leftButtonDown(int x, int y) {
+    if (!ConjunctionClickAccepted(x, y)) {
+        clickX_ = kNoConjunctionClick;
+        return;
+    }
+    clickX_ = static_cast<std::int16_t>(x);
+    // The clicked number is the tested number from now on; every later paint shows it, whatever
+    // period is chosen, until another click lands on the chart.
+    TestedNumber = static_cast<std::int16_t>(ConjunctionNumberAt(clickX_));
+    RepaintChartArea();
+}
+
+void ConjunctionAnalyzerWindow::paint(platform::Surface& s) {
+    using namespace layout;
+    const ConjunctionAnalysis a = ComputeConjunctionAnalysis(History, TimePeriod, TestedNumber);
+
+    s.setBackgroundColour(LightGrey);
+    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawLine(s, kBaseLeft, kBaseY, kBaseRight, kBaseY, PenStyle::Solid, 3, DarkGreen);
+    for (int n = 1; n <= 39; ++n) {
+        // Two characters read downwards under each bar; the tested number stands out in yellow.
+        const std::string label = RightAligned(n, 2);
+        s.setTextColour(n == a.testedNumber ? Yellow : DarkRed);
+        DrawText(s, numberLabelX(n), kNumberLabelY1, label, 1);
+        DrawText(s, numberLabelX(n), kNumberLabelY2, std::string_view(label).substr(1), 1);
+    }
+    DrawLine(s, kAxisX, kAxisTop, kAxisX, kAxisBottom, PenStyle::Solid, 3, DarkGreen);
+    DrawText(s, DarkRed, kTitleX, kHeaderY, PeriodTitle(TimePeriod));
+
+    DrawText(s, Yellow, kNumberX, kHeaderY, a.numberText, 2);
+    DrawText(s, kDrawnX, kHeaderY, a.drawnText, 3);
+    DrawText(s, Purple, kNumberCaptionX, kHeaderY, "Number:");
+    DrawText(s, kDrawnCaptionX, kHeaderY, "Drawn:");
+    DrawText(s, kTimesX, kHeaderY, a.timesText);
+
+    for (const ConjunctionAnalysis::Label& label : a.labels) {
+        DrawText(s, kLabelX, labelY(label.h), label.text, 3);
+        DrawLine(s, kTickLeft, kFoot - label.h, kTickRight, kFoot - label.h, PenStyle::Solid, 1, Purple);
+    }
+    DrawText(s, kLabelX, kFootLabelY, a.footLabel, 3);
+
+    // Right to left, so that each level line passes under the bars to its left.
+    for (int n = 39; n >= 1; --n) {
+        if (n == a.testedNumber) continue;
+        const ConjunctionAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
+        DrawLine(s, bar.x, kFoot, bar.x, bar.top, PenStyle::Solid, 3, DarkBlue);
+        if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.top, bar.x, bar.top, PenStyle::Dotted, 1, Magenta);
+    }
+}
+
+} // namespace tk

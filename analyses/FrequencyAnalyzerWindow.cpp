@@ -1,0 +1,74 @@
+#include "analyses/FrequencyAnalyzerWindow.h"
+
+#include "analyses/FrequencyAnalysis.h"
+#include "shell/Format.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace {
+namespace layout {
+constexpr Rect kFrame{1, 1, 637, 439};
+constexpr int kFoot = 355; // bars stand on this row, which stands for the smallest count
+constexpr int kBaseY = 357, kBaseLeft = 38, kBaseRight = 630;
+constexpr int kAxisX = 40, kAxisTop = 5, kAxisBottom = 356;
+constexpr int kNumberLabelY1 = 363, kNumberLabelY2 = 376;
+int numberLabelX(int n) { return 15 * n + 35; }
+constexpr int kTitleX = 450, kTitleY = 5;
+constexpr int kTickLabelX = 8;
+int tickLabelY(int h) { return 347 - h; }
+constexpr int kLongTickLeft = 35, kShortTickLeft = 37, kTickRight = 39;
+constexpr int kFootLabelY = 350;
+constexpr int kGuideLeft = 41;
+} // namespace layout
+} // namespace
+
+FrequencyAnalyzerWindow::FrequencyAnalyzerWindow(platform::Window* owner)
+    : AnalysisWindow(owner, "Frequency Analyzer", 1, "menu1") {
+    addButtons({{717, "Year", 7, 395, 104, 40},
+                {718, "6 Months", 111, 395, 104, 40},
+                {719, "3 Months", 215, 395, 104, 40},
+                {720, "6 Weeks", 319, 395, 104, 40},
+                {721, "3 Weeks", 423, 395, 104, 40},
+                {Cmd::Exit, "Exit", 527, 395, 105, 40}});
+    TimePeriod = 1;
+}
+
+void FrequencyAnalyzerWindow::paint(platform::Surface& s) {
+    using namespace layout;
+    const FrequencyAnalysis a = ComputeFrequencyAnalysis(History, TimePeriod);
+
+    s.setBackgroundColour(LightGrey);
+    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawLine(s, kBaseLeft, kBaseY, kBaseRight, kBaseY, PenStyle::Solid, 3, DarkGreen);
+    s.setTextColour(Yellow);
+    for (int n = 1; n <= 39; ++n) {
+        // Two characters read downwards under each bar.
+        const std::string label = RightAligned(n, 2);
+        DrawText(s, numberLabelX(n), kNumberLabelY1, label, 1);
+        DrawText(s, numberLabelX(n), kNumberLabelY2, std::string_view(label).substr(1), 1);
+    }
+    DrawLine(s, kAxisX, kAxisTop, kAxisX, kAxisBottom, PenStyle::Solid, 3, DarkGreen);
+    DrawText(s, DarkRed, kTitleX, kTitleY, PeriodTitle(TimePeriod));
+
+    s.setTextColour(DarkBlue);
+    for (const FrequencyAnalysis::Tick& tick : a.ticks) {
+        const int y = kFoot - tick.h;
+        if (tick.labelled) {
+            DrawText(s, kTickLabelX, tickLabelY(tick.h), tick.label, 3);
+            DrawLine(s, kLongTickLeft, y, kTickRight, y, PenStyle::Solid, 1, Purple);
+        } else {
+            DrawLine(s, kShortTickLeft, y, kTickRight, y, PenStyle::Solid, 1, Purple);
+        }
+    }
+    DrawText(s, kTickLabelX, kFootLabelY, a.footLabel, 3);
+
+    // Right to left, so that each bar lies over the guides of the higher numbers.
+    for (int n = 39; n >= 1; --n) {
+        const FrequencyAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
+        DrawLine(s, bar.x, kFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
+        if (bar.guide) DrawLine(s, kGuideLeft, bar.top, bar.x, bar.top, PenStyle::Dotted, 1, Magenta);
+    }
+}
+
+} // namespace tk

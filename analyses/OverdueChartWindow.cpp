@@ -1,0 +1,62 @@
+#include "analyses/OverdueChartWindow.h"
+
+#include "analyses/OverdueChart.h"
+#include "shell/Format.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace {
+namespace layout {
+constexpr Rect kFrame{1, 1, 637, 439};
+constexpr int kFoot = 355;
+constexpr int kBaseY = 357, kBaseLeft = 38, kBaseRight = 630;
+constexpr int kAxisX = 40, kAxisTop = 5, kAxisBottom = 356;
+constexpr int kNumberLabelY1 = 363, kNumberLabelY2 = 376;
+int numberLabelX(int n) { return 15 * n + 35; }
+// The printed scale 0..10, one step every 33 pixels.
+constexpr int kScaleStep = 33;
+constexpr int kScaleLabelX = 18;
+int scaleLabelY(int k) { return 347 - kScaleStep * k; }
+int scaleTickY(int k) { return kFoot - kScaleStep * k; }
+constexpr int kTickLeft = 36, kTickRight = 39;
+constexpr int kLevelLineLeft = 45;
+} // namespace layout
+} // namespace
+
+OverdueChartWindow::OverdueChartWindow(platform::Window* owner) : AnalysisWindow(owner, "'OVERDUE' Chart", 4, "menu4") {
+    addButtons({{Cmd::Exit, "Exit", 7, 395, 625, 40}});
+    TimePeriod = 1;
+}
+
+void OverdueChartWindow::paint(platform::Surface& s) {
+    using namespace layout;
+    s.setBackgroundColour(LightGrey);
+    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawLine(s, kBaseLeft, kBaseY, kBaseRight, kBaseY, PenStyle::Solid, 3, DarkGreen);
+    s.setTextColour(Yellow);
+    for (int n = 1; n <= 39; ++n) {
+        // Two characters read downwards under each bar.
+        const std::string label = RightAligned(n, 2);
+        DrawText(s, numberLabelX(n), kNumberLabelY1, label, 1);
+        DrawText(s, numberLabelX(n), kNumberLabelY2, std::string_view(label).substr(1), 1);
+    }
+    DrawLine(s, kAxisX, kAxisTop, kAxisX, kAxisBottom, PenStyle::Solid, 3, DarkGreen);
+
+    const OverdueChart chart = ComputeOverdueChart(History);
+
+    s.setTextColour(DarkRed);
+    for (int k = 0; k <= 10; ++k) {
+        DrawText(s, kScaleLabelX, scaleLabelY(k), RightAligned(k, 2), 2);
+        if (k >= 1) DrawLine(s, kTickLeft, scaleTickY(k), kTickRight, scaleTickY(k), PenStyle::Solid, 1, Blue);
+    }
+
+    // Right to left: each bar is drawn over the level lines of the bars to its right.
+    for (int n = 39; n >= 1; --n) {
+        const OverdueChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
+        DrawLine(s, bar.x, kFoot, bar.x, bar.top, PenStyle::Solid, 3, DarkRed);
+        if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.top - 1, bar.x, bar.top - 1, PenStyle::Dotted, 1, Magenta);
+    }
+}
+
+} // namespace tk

@@ -1,0 +1,80 @@
+#include "analyses/RegressionAnalysis.h"
+
+#include <cmath>
+
+#include "shell/Format.h"
+
+namespace tk {
+
+namespace {
+
+// 270 pixels of the chart stand for a probability of 1.
+constexpr double kPixelsPerProbability = 270.0;
+constexpr int kNewestX = 578;
+
+int lineLevel(int p) { return 365 - 34 * (p + 1); }
+
+PeriodLine fitPeriod(const std::array<std::int16_t, 261>& flags, int p) {
+    PeriodLine l;
+    l.n = PeriodSize[static_cast<std::size_t>(p)];
+    l.firstRow = PeriodStart[static_cast<std::size_t>(p)];
+    const double n = l.n;
+    auto y = [&](int k) { return static_cast<double>(flags[static_cast<std::size_t>(l.firstRow + k - 1)]); };
+
+    double sumX = 0, sumY = 0;
+    for (int k = 1; k <= l.n; ++k) {
+        sumX += k;
+        sumY += y(k);
+    }
+    l.xMean = sumX / n;
+    l.yMean = sumY / n;
+    for (int k = 1; k <= l.n; ++k) {
+        const double dx = k - l.xMean;
+        const double dy = y(k) - l.yMean;
+        l.sxy += dx * dy;
+        l.sxx += dx * dx;
+        l.syy += dy * dy;
+    }
+    l.b = l.sxy / l.sxx;
+    l.a = l.yMean - l.b * l.xMean;
+    l.yEnd = l.a + l.b * n;
+
+    const double covariance = l.sxy / n;
+    const double sdX = std::sqrt(l.sxx / n);
+    const double sdY = std::sqrt(l.syy / n);
+    l.correlated = sdX != 0.0 && sdY != 0.0;
+    if (l.correlated) {
+        l.r = (covariance / sdX) / sdY;
+        l.corText = PadLeft(FixedPoint(l.r, 4), 8);
+        l.percentText = "{" + PadLeft(FixedPoint(100.0 * l.r * l.r, 3), 6) + "%}";
+    } else {
+        // Drawn in none or in all of the period's draws: no correlation to speak of.
+        l.corText = PadLeft("--.---", 8);
+        l.percentText = "{--.---%}";
+    }
+
+    const double factor = 1000.0 * (l.yEnd - l.a) / n;
+    l.factorText = PadLeft(std::fabs(l.yEnd - l.a) / n < 10.0 ? FixedPoint(factor, 2) : " ---.--", 7);
+    l.freqText = PadLeft(FixedPoint(100.0 * l.yMean, 2), 5) + "%";
+
+    // Each end is truncated on its own; the line keeps its right end on the period's level.
+    const int yStart = static_cast<int>(std::trunc(kPixelsPerProbability * l.a));
+    const int yEndPx = static_cast<int>(std::trunc(kPixelsPerProbability * l.yEnd));
+    l.x1 = 2 * l.firstRow + 58;
+    l.y1 = lineLevel(p) + yEndPx - yStart;
+    l.x2 = kNewestX;
+    l.y2 = lineLevel(p);
+    return l;
+}
+
+} // namespace
+
+RegressionAnalysis ComputeRegressionAnalysis(const DrawHistory& history, int testedNumber) {
+    RegressionAnalysis r;
+    for (int row = 1; row <= kRingSlots; ++row)
+        if (history.year(row).contains(testedNumber)) r.drawnFlags[static_cast<std::size_t>(row)] = 1;
+    for (int p = 1; p <= 5; ++p) r.lines[static_cast<std::size_t>(p)] = fitPeriod(r.drawnFlags, p);
+    return r;
+}
+
+} // namespace tk

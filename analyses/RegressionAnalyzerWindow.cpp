@@ -1,0 +1,75 @@
+#include "analyses/RegressionAnalyzerWindow.h"
+
+#include "analyses/RegressionAnalysis.h"
+#include "shell/Format.h"
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace {
+namespace layout {
+constexpr Rect kFrame{1, 1, 637, 439};
+// x of year-table row r: 60 is the oldest of the 260 draws, 578 the newest.
+int rowX(int r) { return 2 * r + 58; }
+constexpr int kTickTop = 368, kTickBottom = 371;
+constexpr int kChartBottom = 365, kChartTop = 95;
+int rowY(int p) { return 15 * p + 3; }
+constexpr int kNameX = 10, kFactorLabelX = 130, kFactorX = 205, kCorLabelX = 280, kCorX = 310;
+constexpr int kPercentX = 370, kFreqLabelX = 470, kFreqX = 510, kExpectedX = 570;
+constexpr int kFactorChars = 7, kCorChars = 8, kPercentChars = 9, kFreqChars = 6, kExpectedChars = 8;
+
+struct PeriodStyle {
+    const char* name;
+    Rgb colour;
+};
+constexpr PeriodStyle kPeriods[] = {{"", Black},
+                                    {"Past Year", Blue},
+                                    {"Past 6 Months", DarkGreen},
+                                    {"Past 3 Months", Grey},
+                                    {"Past 6 Weeks", Red},
+                                    {"Past 3 Weeks", Magenta}};
+} // namespace layout
+} // namespace
+
+RegressionAnalyzerWindow::RegressionAnalyzerWindow(platform::Window* owner)
+    : AnalysisWindow(owner, "Regression Analyzer", 2, "menu2") {
+    addButtons({{Cmd::NumberDown, "Number DOWN", 7, 395, 208, 40},
+                {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
+                {Cmd::Exit, "Exit", 423, 395, 209, 40}});
+    TimePeriod = 1;
+}
+
+void RegressionAnalyzerWindow::paint(platform::Surface& s) {
+    using namespace layout;
+    const RegressionAnalysis a = ComputeRegressionAnalysis(History, TestedNumber);
+
+    s.setBackgroundColour(LightGrey);
+    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawText(s, DarkRed, 230, 375, "Frequency and Regression Chart");
+    DrawText(s, DarkBlue, 10, 3, "Time-Period");
+    DrawText(s, 59, 375, "<-Year Back");
+    DrawText(s, 518, 375, "Present->");
+    DrawText(s, 500, 3, "Tested Number:");
+    for (int r = 1; r <= kRingSlots; ++r) DrawLine(s, rowX(r), kTickTop, rowX(r), kTickBottom, PenStyle::Solid, 1, DarkBlue);
+    DrawText(s, Yellow, 610, 3, RightAligned(TestedNumber, 2));
+    for (int r = 1; r <= kRingSlots; ++r)
+        if (a.drawnFlags[static_cast<std::size_t>(r)])
+            DrawLine(s, rowX(r), kChartBottom, rowX(r), kChartTop, PenStyle::Solid, 1, Purple);
+
+    for (int p = 1; p <= 5; ++p) {
+        const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
+        const int y = rowY(p);
+        DrawText(s, kPeriods[p].colour, kNameX, y, kPeriods[p].name);
+        DrawText(s, kCorLabelX, y, "Cor=");
+        DrawText(s, kCorX, y, l.corText, kCorChars);
+        DrawText(s, kPercentX, y, l.percentText, kPercentChars);
+        DrawText(s, kFactorLabelX, y, "Reg.Factor=");
+        DrawText(s, kFactorX, y, l.factorText, kFactorChars);
+        DrawText(s, kFreqLabelX, y, "Freq=");
+        DrawText(s, kFreqX, y, l.freqText, kFreqChars);
+        DrawText(s, kExpectedX, y, "{12.82%}", kExpectedChars);
+        DrawLine(s, l.x1, l.y1, l.x2, l.y2, PenStyle::Solid, 3, kPeriods[p].colour);
+    }
+}
+
+} // namespace tk
