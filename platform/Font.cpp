@@ -22,6 +22,7 @@ QFont makeQFont(QString* familyOut) {
     QFont f(family);
     f.setPixelSize(kFontPixelSize);
     f.setBold(true);
+    f.setStretch(QFont::SemiCondensed);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::NoFontMerging));

@@ -63,6 +63,17 @@ void Surface::lineTo(int x2, int y2) {
     const int w = pen_.width;
     const int lo = -(w / 2), hi = (w - 1) / 2;
     const bool dotted = pen_.style == PenStyle::Dotted;
+    // Straight solid lines, most of what the windows draw, are rectangles of pixels.
+    if (!dotted && dy == 0) {
+        const int left = sx > 0 ? x1 : x2 + 1;
+        fillRect(left, y1 + lo, left + dx, y1 + hi + 1, pen_.colour);
+        return;
+    }
+    if (!dotted && dx == 0) {
+        const int top = sy > 0 ? y1 : y2 + 1;
+        fillRect(x1 + lo, top, x1 + hi + 1, top + dy, pen_.colour);
+        return;
+    }
     int x = x1, y = y1;
     int err = (xMajor ? dx : dy) / 2;
     for (int i = 0; i < steps; ++i) {
@@ -100,6 +111,10 @@ void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
     Rgb* first = pixels_.data() + static_cast<std::ptrdiff_t>(r.top) * width_ + r.left;
     const auto count = static_cast<std::size_t>(r.right - r.left);
     std::fill_n(first, count, colour);
+    if (count < 32) { // narrow: a call per row costs more than the stores
+        for (int y = r.top + 1; y < r.bottom; ++y) std::fill_n(first + static_cast<std::ptrdiff_t>(y - r.top) * width_, count, colour);
+        return;
+    }
     for (int y = r.top + 1; y < r.bottom; ++y)
         std::memcpy(first + static_cast<std::ptrdiff_t>(y - r.top) * width_, first, count * sizeof(Rgb));
 }
