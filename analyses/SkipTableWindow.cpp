@@ -1,6 +1,7 @@
 #include "analyses/SkipTableWindow.h"
 
 #include "analyses/SkipTable.h"
+#include "platform/Font.h"
 #include "shell/Primitives.h"
 
 namespace tk {
@@ -21,11 +22,15 @@ struct Line {
 };
 constexpr std::array<Line, 6> kThickLines{{{98, 32, 539, 32}, {98, 62, 539, 62}, {98, 363, 539, 363},
                                           {98, 35, 98, 363}, {138, 35, 138, 363}, {539, 35, 539, 363}}};
-// Cell of row q, column c: the box that erases the old value and the value's text.
-Rect cellBox(int q, int c) { return {147 + 40 * c, 73 + 30 * q, 172 + 40 * c, 83 + 30 * q}; }
+// Cell of row q, column c: the value's text and the box that erases the old value. The box
+// spans the whole line of the text, as our font's digits reach above row 73 + 30q.
 int cellTextX(int c) { return 147 + 40 * c; }
 int cellTextY(int q) { return 70 + 30 * q; }
+Rect cellBox(int q, int c) { return {147 + 40 * c, cellTextY(q), 172 + 40 * c, cellTextY(q) + platform::kLineHeight}; }
 constexpr int kHeaderY = 7;
+// Wide enough for the count and the widest title in our font; cleared before each title so that a
+// narrower title leaves nothing of a wider one.
+constexpr Rect kHeaderStrip{200, kHeaderY, 460, kHeaderY + platform::kLineHeight};
 constexpr int kTestedLabelX = 500, kTestedValueX = 610;
 constexpr int kCountX = 200, kTitleX = 240;
 } // namespace layout
@@ -71,6 +76,7 @@ void SkipTableWindow::redrawSkipTable(platform::Surface& s) {
             const std::string& cell = table.cells[static_cast<std::size_t>(10 * q + c)];
             if (!cell.empty()) DrawText(s, cellTextX(c), cellTextY(q), cell, 3);
         }
+    DrawFilledBox(s, kHeaderStrip.left, kHeaderStrip.top, kHeaderStrip.right, kHeaderStrip.bottom, 1, LightGrey);
     DrawText(s, Blue, kCountX, kHeaderY, "          ");
     DrawText(s, kTitleX, kHeaderY, table.periodTitle);
     if (!table.drawCount.empty()) DrawText(s, Yellow, kCountX, kHeaderY, table.drawCount);
