@@ -1,0 +1,159 @@
+// The Regression Analyzer: the least-squares line of each period, the text fields of its row as
+// the window draws them, and the window's paint and repaint.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "analyses/RegressionAnalysis.h"
+#include "shell/AnalysisWindow.h"
+#include "shell/Colours.h"
+#include "tests/support/Fixtures.h"
+
+namespace tk {
+namespace {
+
+using testing::ProgramTest;
+
+// The first characters of a field, as many as the window draws.
+std::string Drawn(const std::string& text, std::size_t count) { return text.substr(0, count); }
+
+// 260 draws of {2,3,4,5,6}; 1 takes the place of 2 in the given year-table rows.
+DrawHistory OneDrawnInRows(std::initializer_list<int> rows) {
+    std::vector<Draw> draws(260, Draw{{2, 3, 4, 5, 6}});
+    for (int r : rows) draws[static_cast<std::size_t>(r - 1)] = Draw{{1, 3, 4, 5, 6}};
+    return DrawHistory(draws);
+}
+
+TEST(RegressionAnalysis, DrawnInTheEightNewestOfTheLastFifteen) {
+    const RegressionAnalysis a = ComputeRegressionAnalysis(OneDrawnInRows({253, 254, 255, 256, 257, 258, 259, 260}), 1);
+    EXPECT_EQ(a.drawnFlags[252], 0);
+    EXPECT_EQ(a.drawnFlags[253], 1);
+    const PeriodLine& l = a.lines[5];
+    EXPECT_DOUBLE_EQ(l.xMean, 8.0);
+    EXPECT_DOUBLE_EQ(l.yMean, 8.0 / 15.0);
+    EXPECT_NEAR(l.sxy, 28.0, 1e-12);
+    EXPECT_DOUBLE_EQ(l.sxx, 280.0);
+    EXPECT_NEAR(l.b, 0.1, 1e-12);
+    EXPECT_NEAR(l.a, -4.0 / 15.0, 1e-12);
+    EXPECT_NEAR(l.yEnd, 37.0 / 30.0, 1e-12);
+    EXPECT_NEAR(l.r, std::sqrt(0.75), 1e-12);
+
+    EXPECT_EQ(Drawn(l.factorText, 7), " 100.00");
+    EXPECT_EQ(Drawn(l.corText, 8), "  0.8660");
+    EXPECT_EQ(Drawn(l.percentText, 9), "{75.000%}");
+    EXPECT_EQ(Drawn(l.freqText, 6), "53.33%");
+    // 270 a and 270 Yend come out just short of -72 and 333 and truncate to -71 and 332, so the
+    // left end lies 403 pixels below the level 161, far outside the chart.
+    EXPECT_EQ(l.x1, 550);
+    EXPECT_EQ(l.y1, 161 + 403);
+    EXPECT_EQ(l.x2, 578);
+    EXPECT_EQ(l.y2, 161);
+}
+
+TEST(RegressionAnalysis, ANumberDrawnInNoneOrAllOfAPeriodHasNoCorrelation) {
+    const DrawHistory h = OneDrawnInRows({100});
+    struct Case {
+        int number;
+        const char* freq;
+    };
+    // 39 is never drawn, 3 in every draw: a frequency of 100 per cent loses its sign.
+    for (const Case& c : {Case{39, " 0.00%"}, Case{3, "100.00"}}) {
+        const RegressionAnalysis a = ComputeRegressionAnalysis(h, c.number);
+        for (int p = 1; p <= 5; ++p) {
+            const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
+            EXPECT_FALSE(l.correlated) << c.number << " " << p;
+            EXPECT_EQ(Drawn(l.corText, 8), "  --.---");
+            EXPECT_EQ(Drawn(l.percentText, 9), "{--.---%}");
+            EXPECT_EQ(Drawn(l.factorText, 7), "   0.00");
+            EXPECT_EQ(Drawn(l.freqText, 6), c.freq);
+            EXPECT_EQ(l.y1, l.y2) << "flat at the period's level";
+            EXPECT_EQ(l.y2, 365 - 34 * (p + 1));
+        }
+        EXPECT_EQ(a.lines[5].x1, 550);
+    }
+}
+
+TEST(RegressionAnalysis, ValuesThatRoundToZeroPrintWithoutASign) {
+    // Drawn once, just before the middle of the year: a slope of about -0.00034 per 1000 draws.
+    const PeriodLine l = ComputeRegressionAnalysis(OneDrawnInRows({130}), 1).lines[1];
+    EXPECT_LT(l.b, 0.0);
+    EXPECT_EQ(Drawn(l.factorText, 7), "   0.00");
+    EXPECT_EQ(Drawn(l.corText, 8), " -0.0004");
+    EXPECT_EQ(Drawn(l.percentText, 9), "{ 0.000%}");
+    EXPECT_EQ(Drawn(l.freqText, 6), " 0.38%");
+}
+
+TEST(RegressionAnalysis, ThePeriodsOfTheBuiltInHistoryEndAtTheNewestDraw) {
+    const RegressionAnalysis a = ComputeRegressionAnalysis(History, 1);
+    for (int p = 1; p <= 5; ++p) {
+        const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
+        EXPECT_EQ(l.n, PeriodSize[static_cast<std::size_t>(p)]);
+        EXPECT_EQ(l.x1, 2 * PeriodStart[static_cast<std::size_t>(p)] + 58);
+        EXPECT_EQ(l.x2, 578);
+        EXPECT_EQ(l.factorText.size(), 7u);
+        EXPECT_EQ(l.corText.size(), 8u);
+    }
+}
+
+class RegressionAnalyzerView : public ProgramTest {};
+
+TEST_F(RegressionAnalyzerView, OpensWithItsButtonsAndMenu) {
+    open(1001);
+    EXPECT_EQ(ViewState, 2);
+    EXPECT_EQ(TimePeriod, 1);
+    EXPECT_EQ(front().title(), "Regression Analyzer");
+    EXPECT_EQ(front().menuName(), "menu2");
+    EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1013}));
+    EXPECT_EQ(front().buttonText(1015), "Number DOWN");
+    EXPECT_EQ(front().buttonText(1016), "Number UP");
+    EXPECT_EQ(front().buttonRect(1013), (platform::Rect{423, 395, 632, 435}));
+}
+
+TEST_F(RegressionAnalyzerView, PaintsTheDrawsOfTheTestedNumberAndTheFiveLines) {
+    History = OneDrawnInRows({253, 254, 255, 256, 257, 258, 259, 260});
+    open(1001);
+    const platform::Surface& s = pixels();
+    EXPECT_EQ(s.pixel(1, 1), Red);
+    EXPECT_EQ(s.pixel(60, 368), DarkBlue); // the tick of the oldest draw
+    EXPECT_EQ(s.pixel(578, 370), DarkBlue);
+    EXPECT_EQ(s.pixel(578, 371), LightGrey);
+    // Drawn in row 253 (x 564), not in 252 (x 562); the line leaves y = 95 out. Above y 161 no
+    // rising regression line crosses the chart.
+    EXPECT_EQ(s.pixel(564, 120), Purple);
+    EXPECT_EQ(s.pixel(564, 96), Purple);
+    EXPECT_EQ(s.pixel(564, 95), LightGrey);
+    EXPECT_EQ(s.pixel(562, 120), LightGrey);
+    // Each period's line passes through the middle of its end points, in the period's colour.
+    const RegressionAnalysis a = ComputeRegressionAnalysis(History, 1);
+    const Rgb colours[] = {Blue, DarkGreen, Grey, Red, Magenta};
+    for (int p = 1; p <= 5; ++p) {
+        const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
+        const int mx = (l.x1 + l.x2) / 2, my = (l.y1 + l.y2) / 2;
+        int hits = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) hits += s.pixel(mx + dx, my + dy) == colours[p - 1];
+        EXPECT_GE(hits, 3) << p;
+    }
+}
+
+TEST_F(RegressionAnalyzerView, NumberUpRepaintsOnlyTheChartArea) {
+    open(1001);
+    const platform::Surface before = pixels();
+    front().clickButton(1016);
+    EXPECT_EQ(TestedNumber, 2);
+    EXPECT_EQ(front().pendingInvalidation(), ChartArea);
+    settle();
+    const platform::Surface& after = pixels();
+    int changedInside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            if (ChartArea.contains(x, y))
+                changedInside += after.pixel(x, y) != before.pixel(x, y);
+            else
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+        }
+    EXPECT_GT(changedInside, 0);
+}
+
+} // namespace
+} // namespace tk
