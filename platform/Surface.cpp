@@ -141,7 +141,15 @@ void Surface::textOut(int x, int y, std::string_view text, int count) {
     int penX = x;
     for (unsigned char c : text) {
         const Glyph& g = font.glyph(c);
-        for (const GlyphSpan& span : g.spans) fillRect(penX + span.x, y + span.row, penX + span.x + span.length, y + span.row + 1, text_);
+        for (const GlyphSpan& span : g.spans) {
+            const int sx = penX + span.x, sy = y + span.row;
+            // Most spans lie wholly inside the clip; they are stored without the general clipping,
+            // which costs more than the few pixels of a span.
+            if (sy >= clip_.top && sy < clip_.bottom && sx >= clip_.left && sx + span.length <= clip_.right)
+                std::fill_n(pixels_.data() + static_cast<std::ptrdiff_t>(sy) * width_ + sx, span.length, text_);
+            else
+                fillRect(sx, sy, sx + span.length, sy + 1, text_);
+        }
         penX += g.advance;
     }
 }
