@@ -433,8 +433,18 @@ void WindowSystem::sendCommand(int id) {
 
 void WindowSystem::processPending() {
     auto& st = state();
-    st.graveyard.clear();
+    if (!st.graveyard.empty()) {
+        st.graveyard.clear();
+        // The closed windows' widgets go now, not whenever an event loop next gets round to it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     if (Window* w = front()) w->runPendingPaint();
+}
+
+void WindowSystem::processEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    processPending();
 }
 
 void WindowSystem::setDialogHook(std::function<void(OpenDialog&)> hook) { state().dialogHook = std::move(hook); }

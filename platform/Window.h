@@ -132,6 +132,9 @@ public:
 
     // Runs pending paints and deferred destructions (what the event loop does between events).
     static void processPending();
+    // Tests and tools without a running event loop: everything the loop would do now, Qt's own
+    // queued work included, then processPending.
+    static void processEvents();
 
     // Modal dialogs. While one is open, the window that opened it takes no input.
     static void runDialog(Window& parent, const DialogResource& dialog, const Bitmap* icon);

@@ -35,7 +35,7 @@ int buttonFor(int state) {
 platform::Window* front() { return platform::WindowSystem::front(); }
 
 void settle() {
-    for (int i = 0; i < 3; ++i) platform::WindowSystem::processPending();
+    for (int i = 0; i < 3; ++i) platform::WindowSystem::processEvents();
 }
 
 int usage() {

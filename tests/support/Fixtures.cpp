@@ -28,7 +28,7 @@ void ProgramTest::TearDown() {
 }
 
 void ProgramTest::settle() {
-    for (int i = 0; i < 3; ++i) platform::WindowSystem::processPending();
+    for (int i = 0; i < 3; ++i) platform::WindowSystem::processEvents();
 }
 
 void ProgramTest::open(int buttonId) {
