@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test asan fuzz clean
+.PHONY: deps build run test asan fuzz package-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +23,10 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) asan
 	$(MAKE) fuzz
+	$(MAKE) package-check
+
+package-check: build
+	bash tests/package/check.sh $(BUILD)
 
 fuzz: deps
 	bash tests/fuzz/run.sh 30
