@@ -94,3 +94,11 @@ int Font::textWidth(std::string_view text) const {
 QFont programQFont() { return makeQFont(nullptr); }
 
 } // namespace tk::platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// The font libraries under Qt keep one-time caches until the process ends; LeakSanitizer would
+// report them in every program of the sanitizer build. Our own allocations stay checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libfreetype.so\nleak:libglib-2.0.so\n";
+}
+#endif

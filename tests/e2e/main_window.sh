@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program under its own Xvfb: the main window with its title picture and buttons, a
-# second start that ends at once, the About box opened from the menu bar and closed with Escape,
+# second start that ends at once, the About box opened from the menu bar (by mouse and by F10)
+# and closed with Escape and Enter,
 # and "Exit Program" ending the process with status 0.
 set -euo pipefail
 build=${1:?usage: main_window.sh BUILD_DIR}
@@ -57,6 +58,13 @@ xdotool windowactivate --sync "$about" 2>/dev/null || true
 xdotool key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^About $' >/dev/null || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^About $' >/dev/null && fail "About box still open"
+
+# The menu bar from the keyboard: F10, then Down and Enter choose the About item.
+xdotool key F10; sleep 0.3; xdotool key Down; sleep 0.3; xdotool key Return
+timeout 10 xdotool search --sync --onlyvisible --name '^About $' >/dev/null || fail "F10 did not reach the menu bar"
+xdotool key Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^About $' >/dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^About $' >/dev/null && fail "About box did not close on Enter"
 
 # "Exit Program" ends the program with status 0.
 sleep 0.3
