@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "history/InstanceLock.h"
+
 extern char** environ;
 
 namespace {
@@ -38,7 +40,8 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + dir + "/data", "HOME=" + dir, "PATH=/usr/bin:/bin"};
+        std::vector<std::string> env{"XDG_DATA_HOME=" + dir + "/data", "XDG_RUNTIME_DIR=" + dir, "HOME=" + dir,
+                                     "PATH=/usr/bin:/bin"};
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -131,6 +134,17 @@ TEST_F(HistoryTool, FailuresExitNonZeroWithAMessage) {
     r = run({"frobnicate"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("usage: tarnwick-history COMMAND"), std::string::npos);
+}
+
+TEST_F(HistoryTool, ImportIsRefusedWhileTheProgramRuns) {
+    // The running program holds its lock in the same runtime folder.
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    ASSERT_TRUE(tk::AcquireInstanceLock(tk::kProgramLockName));
+    unsetenv("XDG_RUNTIME_DIR");
+    const ToolRun r = run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is running"), std::string::npos) << r.err;
+    EXPECT_EQ(run({"export"}).out.find("1001,"), std::string::npos);
 }
 
 } // namespace
