@@ -2,18 +2,14 @@
 
 #include "analyses/FrequencyAnalysis.h"
 #include "shell/Format.h"
+#include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
 namespace tk {
 
 namespace {
 namespace layout {
-constexpr Rect kFrame{1, 1, 637, 439};
 constexpr int kFoot = 355;
-constexpr int kBaseY = 357, kBaseLeft = 38, kBaseRight = 630;
-constexpr int kAxisX = 40, kAxisTop = 5, kAxisBottom = 356;
-constexpr int kNumberLabelY1 = 363, kNumberLabelY2 = 376;
-int numberLabelX(int n) { return 15 * n + 35; }
 constexpr int kTitleX = 230, kHeaderY = 5;
 constexpr int kNumberCaptionX = 420, kNumberX = 480, kDrawnCaptionX = 510, kDrawnX = 558, kTimesX = 590;
 constexpr int kLabelX = 8;
@@ -51,17 +47,7 @@ void ConjunctionAnalyzerWindow::paint(platform::Surface& s) {
     using namespace layout;
     const ConjunctionAnalysis a = ComputeConjunctionAnalysis(History, TimePeriod, TestedNumber);
 
-    s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
-    DrawLine(s, kBaseLeft, kBaseY, kBaseRight, kBaseY, PenStyle::Solid, 3, DarkGreen);
-    for (int n = 1; n <= 39; ++n) {
-        // Two characters read downwards under each bar; the tested number stands out in yellow.
-        const std::string label = RightAligned(n, 2);
-        s.setTextColour(n == a.testedNumber ? Yellow : DarkRed);
-        DrawText(s, numberLabelX(n), kNumberLabelY1, label, 1);
-        DrawText(s, numberLabelX(n), kNumberLabelY2, std::string_view(label).substr(1), 1);
-    }
-    DrawLine(s, kAxisX, kAxisTop, kAxisX, kAxisBottom, PenStyle::Solid, 3, DarkGreen);
+    DrawBarChartFrame(s, [&a](int n) { return n == a.testedNumber ? Yellow : DarkRed; });
     DrawText(s, DarkRed, kTitleX, kHeaderY, PeriodTitle(TimePeriod));
 
     DrawText(s, Yellow, kNumberX, kHeaderY, a.numberText, 2);

@@ -2,18 +2,14 @@
 
 #include "analyses/FrequencyAnalysis.h"
 #include "shell/Format.h"
+#include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
 namespace tk {
 
 namespace {
 namespace layout {
-constexpr Rect kFrame{1, 1, 637, 439};
 constexpr int kFoot = 355; // bars stand on this row, which stands for the smallest count
-constexpr int kBaseY = 357, kBaseLeft = 38, kBaseRight = 630;
-constexpr int kAxisX = 40, kAxisTop = 5, kAxisBottom = 356;
-constexpr int kNumberLabelY1 = 363, kNumberLabelY2 = 376;
-int numberLabelX(int n) { return 15 * n + 35; }
 constexpr int kTitleX = 450, kTitleY = 5;
 constexpr int kTickLabelX = 8;
 int tickLabelY(int h) { return 347 - h; }
@@ -38,17 +34,7 @@ void FrequencyAnalyzerWindow::paint(platform::Surface& s) {
     using namespace layout;
     const FrequencyAnalysis a = ComputeFrequencyAnalysis(History, TimePeriod);
 
-    s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
-    DrawLine(s, kBaseLeft, kBaseY, kBaseRight, kBaseY, PenStyle::Solid, 3, DarkGreen);
-    s.setTextColour(Yellow);
-    for (int n = 1; n <= 39; ++n) {
-        // Two characters read downwards under each bar.
-        const std::string label = RightAligned(n, 2);
-        DrawText(s, numberLabelX(n), kNumberLabelY1, label, 1);
-        DrawText(s, numberLabelX(n), kNumberLabelY2, std::string_view(label).substr(1), 1);
-    }
-    DrawLine(s, kAxisX, kAxisTop, kAxisX, kAxisBottom, PenStyle::Solid, 3, DarkGreen);
+    DrawBarChartFrame(s, [](int) { return Yellow; });
     DrawText(s, DarkRed, kTitleX, kTitleY, PeriodTitle(TimePeriod));
 
     s.setTextColour(DarkBlue);

@@ -2,21 +2,17 @@
 
 #include "analyses/FrequencyChart.h"
 #include "shell/Format.h"
+#include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
 namespace tk {
 
 namespace {
 namespace layout {
-constexpr Rect kFrame{1, 1, 637, 439};
 constexpr int kFoot = 355;          // bars stand on this row
-constexpr int kAxisX = 40, kAxisTop = 5, kAxisBottom = 356;
-constexpr int kBaseY = 357, kBaseLeft = 38, kBaseRight = 630;
 constexpr int kLevelLineLeft = 41;
 constexpr int kLabelX = 3;
 constexpr int kLongTickLeft = 35, kShortTickLeft = 37, kTickRight = 39;
-int numberLabelX(int n) { return 15 * n + 35; }
-constexpr int kNumberLabelY1 = 363, kNumberLabelY2 = 376;
 } // namespace layout
 } // namespace
 
@@ -28,22 +24,12 @@ void FrequencyChartWindow::paint(platform::Surface& s) {
     using namespace layout;
     const FrequencyChart chart = ComputeFrequencyChart(History, SelectedDraw);
 
-    s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
-    DrawLine(s, kBaseLeft, kBaseY, kBaseRight, kBaseY, PenStyle::Solid, 3, DarkGreen);
-    s.setTextColour(Yellow);
-    for (int n = 1; n <= 39; ++n) {
-        // Two digits read downwards under each bar.
-        const std::string label = RightAligned(n, 2);
-        DrawText(s, numberLabelX(n), kNumberLabelY1, std::string_view(label).substr(0, 1), 1);
-        DrawText(s, numberLabelX(n), kNumberLabelY2, std::string_view(label).substr(1, 1), 1);
-    }
+    DrawBarChartFrame(s, [](int) { return Yellow; });
     DrawText(s, DarkBlue, 50, 5, "Number of Times Numbers Drawn");
     DrawText(s, 5, 395, "From:");
     DrawText(s, 22, 415, "To:");
     DrawText(s, Blue, 51, 395, "Friday March 20, 1992");
     DrawText(s, 51, 415, DateCountText);
-    DrawLine(s, kAxisX, kAxisTop, kAxisX, kAxisBottom, PenStyle::Solid, 3, DarkGreen);
 
     s.setTextColour(Purple);
     for (const FrequencyChart::AxisLevel& level : chart.axis) {

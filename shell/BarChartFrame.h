@@ -1,0 +1,29 @@
+#pragma once
+// The frame that the four bar-chart windows (frequencies, conjunctions, 'OVERDUE', frequency
+// chart) share: the red frame filled light grey, the green axes and the numbers 1..39 read
+// downwards under their bars. Drawn in this order: frame, horizontal axis, labels, vertical axis.
+#include "shell/Primitives.h"
+
+namespace tk {
+
+namespace BarChart {
+inline constexpr int kFoot = 355;   // the bars stand on this row
+inline constexpr int kBarTopOfStub = 356;
+inline int barX(int n) { return 15 * n + 39; }
+inline int labelX(int n) { return 15 * n + 35; }
+} // namespace BarChart
+
+// labelColour(n) gives the colour of number n's label.
+template <typename LabelColour>
+void DrawBarChartFrame(Surface& s, LabelColour labelColour);
+
+void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40]);
+
+template <typename LabelColour>
+void DrawBarChartFrame(Surface& s, LabelColour labelColour) {
+    Rgb colours[40]{};
+    for (int n = 1; n <= 39; ++n) colours[n] = labelColour(n);
+    DrawBarChartFrameWithLabels(s, colours);
+}
+
+} // namespace tk
