@@ -6,6 +6,10 @@
 
 namespace tk {
 
+namespace {
+int labelX(int n) { return 15 * n + 35; } // under the bar at 15n + 39
+} // namespace
+
 void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40]) {
     s.setBackgroundColour(LightGrey);
     DrawFilledBox(s, 1, 1, 637, 439, 3, Red);
@@ -14,8 +18,8 @@ void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40]) {
         // Two characters read downwards under each bar.
         const std::string label = RightAligned(n, 2);
         s.setTextColour(labelColours[n]);
-        DrawText(s, BarChart::labelX(n), 363, label, 1);
-        DrawText(s, BarChart::labelX(n), 376, std::string_view(label).substr(1), 1);
+        DrawText(s, labelX(n), 363, label, 1);
+        DrawText(s, labelX(n), 376, std::string_view(label).substr(1), 1);
     }
     DrawLine(s, 40, 5, 40, 356, PenStyle::Solid, 3, DarkGreen);
 }

@@ -6,13 +6,6 @@
 
 namespace tk {
 
-namespace BarChart {
-inline constexpr int kFoot = 355;   // the bars stand on this row
-inline constexpr int kBarTopOfStub = 356;
-inline int barX(int n) { return 15 * n + 39; }
-inline int labelX(int n) { return 15 * n + 35; }
-} // namespace BarChart
-
 // labelColour(n) gives the colour of number n's label.
 template <typename LabelColour>
 void DrawBarChartFrame(Surface& s, LabelColour labelColour);
