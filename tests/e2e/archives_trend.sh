@@ -9,44 +9,6 @@ source "$here/lib/common.bash"
 e2e_init "${1:-}" archives_trend
 csv="$here/../../history/draws.csv"
 
-# The date of a draw index by the draw schedule, and the calendar cell it is marked in:
-# prints "row column".
-calendar_cell() {
-  awk -v d="$1" 'BEGIN {
-    if (d <= 141)      { first = 0;   k = 2; m = 3;  y = 1992; c0 = 20; skip = 80;  split("0 4", o, " ") }
-    else if (d <= 180) { first = 142; k = 3; m = 8;  y = 1993; c0 = 2;  skip = -1;  split("0 2 4", o, " ") }
-    else if (d <= 372) { first = 181; k = 4; m = 11; y = 1993; c0 = 1;  skip = -1;  split("0 1 3 4", o, " ") }
-    else               { first = 373; k = 5; m = 10; y = 1994; c0 = 3;  skip = 320; split("0 1 2 3 4", o, " ") }
-    t = d - first; if (skip >= 0 && t >= skip) t++
-    c = c0 + 7 * int(t / k) + o[t % k + 1]
-    split("31 28 31 30 31 30 31 31 30 31 30 31", len, " ")
-    while (c > 2922) { c -= 2922; y += 8 }
-    while (c > 1461) { c -= 1461; y += 4 }
-    for (;;) {
-      l = (m == 2) ? (y % 4 == 0 ? 29 : 28) : len[m]
-      if (c <= l) break
-      c -= l; if (++m > 12) { m = 1; y++ }
-    }
-    mm = m; yy = y; if (mm < 3) { mm += 12; yy -= 1 }
-    f = (yy + int(yy / 4) - (yy > 2000 ? int((yy - 2000) / 100) : 0) + int(2.59 * (mm - 2))) % 7 + 1
-    i = c + f - 2
-    print int(i / 7) + 1, i % 7 + 1
-  }'
-}
-
-# The trend line of a number from a start index over 600 draws: "x y" per plotted draw.
-trend_line() {
-  awk -F, -v start="$1" -v number="$2" 'NR > 1 { row[$1 - 1] = "," $2 "," $3 "," $4 "," $5 "," $6 "," }
-    END {
-      level = 220.0; x = 7
-      for (d = start; d <= start + 599 && (d in row); d++) {
-        x++
-        level += index(row[d], "," number ",") ? -6.8 : 1.0
-        print x, int(level)
-      }
-    }' "$csv"
-}
-
 e2e_start_xvfb
 e2e_start_app
 e2e_wait_window '^Tarnwick Lottery Analyzer$'
@@ -56,12 +18,12 @@ e2e_click 473 347             # "Archives and Trend Analyses"
 e2e_wait_title '^Archives - Trend Graph Select Date$'
 e2e_shot
 e2e_find_origin 300 0 FF0000 # the panel's red frame
-read -r r c < <(calendar_cell 0)
+read -r r c < <(e2e_calendar_cell 0)
 e2e_expect_pixel $((40 * c - 15)) $((36 * r + 68)) FF0000 "mark of the first draw"
 
 e2e_menu_item 120 1 # "Go Forward", "  100 Draws"
 e2e_shot
-read -r r2 c2 < <(calendar_cell 100)
+read -r r2 c2 < <(e2e_calendar_cell 100)
 e2e_expect_pixel $((40 * c2 - 15)) $((36 * r2 + 68)) FF0000 "mark of draw 101"
 if [ "$r2,$c2" != "$r,$c" ]; then
   e2e_expect_pixel $((40 * c - 15)) $((36 * r + 68)) C0C0C0 "old mark erased"
@@ -70,8 +32,8 @@ fi
 e2e_click 473 340 # "View Graph"
 e2e_wait_title '^Trend Graph$'
 e2e_shot
-trend_line 100 1 >"$E2E_WORK/line1"
-trend_line 100 2 >"$E2E_WORK/line2"
+e2e_trend_line "$csv" 100 1 >"$E2E_WORK/line1"
+e2e_trend_line "$csv" 100 2 >"$E2E_WORK/line2"
 [ "$(wc -l <"$E2E_WORK/line1")" -eq 600 ] || e2e_fail "expected 600 plotted draws"
 # Every 25th point of the line (the last point is the end of a segment and left out).
 while read -r x y; do e2e_expect_pixel "$x" "$y" FF0000 "trend line of 1"; done < <(awk 'NR % 25 == 1' "$E2E_WORK/line1")

@@ -10,12 +10,14 @@
 #   e2e_wait_window '^Title$'      # E2E_WID, and E2E_X/E2E_Y of the top-level's client area
 #   e2e_shot; e2e_find_origin 300 1 FF0000
 #   e2e_click 100 200; e2e_probe 100 200   # -> "FF0000"
+#   e2e_menu last 1/1; e2e_dialog 'Caption' Escape   # the Help pop-up's one item, its dialog
 
 E2E_BUILD= E2E_NAME= E2E_WORK= E2E_XVFB_PID= E2E_APP_PID= E2E_WID= E2E_X= E2E_Y= E2E_OX= E2E_OY=
 
 e2e_cleanup() {
   [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true # reap them here rather than leave them to init
   [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
 }
 
@@ -24,6 +26,7 @@ e2e_init() {
   E2E_NAME=${2:?e2e_init needs a name}
   E2E_WORK=$(mktemp -d)
   trap e2e_cleanup EXIT
+  trap 'exit 129' HUP INT PIPE TERM # so that the exit trap runs then too
 }
 
 e2e_fail() {
@@ -71,10 +74,45 @@ e2e_wait_title() {
   e2e_fail "title never matched $pattern (is: $(xdotool getwindowname "$E2E_WID" 2>/dev/null))"
 }
 
-e2e_shot() { import -window root "$E2E_WORK/shot.png"; }
+# The shot is kept as a PNG for the failure report and as raw RGB bytes, which the probes read
+# directly: one convert call per shot instead of one per probe.
+E2E_SCREEN_WIDTH=1024
+e2e_shot() {
+  import -window root "$E2E_WORK/shot.png"
+  convert "$E2E_WORK/shot.png" -depth 8 "rgb:$E2E_WORK/shot.rgb"
+}
+
+# A shot taken once the screen has stopped changing: two equal shots in a row.
+e2e_settled_shot() {
+  e2e_shot
+  for _ in $(seq 20); do
+    mv "$E2E_WORK/shot.rgb" "$E2E_WORK/previous.rgb"
+    sleep 0.1
+    e2e_shot
+    cmp -s "$E2E_WORK/shot.rgb" "$E2E_WORK/previous.rgb" && return 0
+  done
+  e2e_fail "the screen keeps changing"
+}
 
 # The colour of a screen pixel of the last shot as RRGGBB.
-e2e_screen_pixel() { convert "$E2E_WORK/shot.png" -format "%[hex:u.p{$1,$2}]" info: | cut -c1-6; }
+e2e_screen_pixel() {
+  od -An -tx1 -j $((($2 * E2E_SCREEN_WIDTH + $1) * 3)) -N3 "$E2E_WORK/shot.rgb" | tr -d ' \n' | tr a-f A-F
+}
+
+# The colours of client pixels x0..x1 of row y of the last shot, one RRGGBB a line.
+e2e_probe_span() {
+  local x0=$1 x1=$2 y=$3
+  od -An -tx1 -v -w3 -j $((((E2E_OY + y) * E2E_SCREEN_WIDTH + E2E_OX + x0) * 3)) -N $(((x1 - x0 + 1) * 3)) \
+    "$E2E_WORK/shot.rgb" | tr -d ' ' | tr a-f A-F
+}
+
+# A client rectangle of the last shot as "x y RRGGBB" lines, in client coordinates.
+e2e_region() {
+  local x0=$1 y0=$2 w=$3 h=$4
+  convert "$E2E_WORK/shot.png" -crop "${w}x${h}+$((E2E_OX + x0))+$((E2E_OY + y0))" +repage -depth 8 rgb:- |
+    od -An -tx1 -v -w3 | tr -d ' ' | tr a-f A-F |
+    awk -v x0="$x0" -v y0="$y0" -v w="$w" '{ i = NR - 1; print x0 + i % w, y0 + int(i / w), $1 }'
+}
 
 # Finds the canvas origin: the first row below the top of the client area at which client
 # pixel (cx, cy) has the expected colour, scanning the height a menu bar can take.
@@ -109,6 +147,111 @@ e2e_menu_item() {
   for _ in $(seq "$n"); do xdotool key Down; done
   xdotool key Return
   sleep 0.3
+}
+
+# The pop-up menus on the screen as "x y width height" lines, left to right; a sub-menu opens to
+# the right of its parent, so the last line is the newest. Pop-ups are the program's only
+# override-redirect windows (the window type Qt sets on a menu it shows again is not reliable).
+e2e_popups() {
+  local w X Y WIDTH HEIGHT SCREEN WINDOW
+  for w in $(xdotool search --onlyvisible --classname tarnwick-analyzer 2>/dev/null); do
+    [[ $(xwininfo -id "$w" 2>/dev/null) == *"Override Redirect State: yes"* ]] || continue
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    echo "$X $Y $WIDTH $HEIGHT"
+  done | sort -n
+}
+
+e2e_wait_popups() {
+  local count=$1
+  for _ in $(seq 50); do [ "$(e2e_popups | wc -l)" -eq "$count" ] && return 0; sleep 0.1; done
+  e2e_fail "expected $count open pop-up menus"
+}
+
+# The menu bar titles of the window in front as "x0 x1" lines, left to right, found in the last
+# shot as runs of dark text columns (a gap wider than a blank between words ends a title).
+e2e_menu_titles() {
+  convert "$E2E_WORK/shot.png" -crop "640x$((E2E_OY - E2E_Y))+$E2E_X+$E2E_Y" +repage -colorspace gray -depth 8 gray:- |
+    od -An -tu1 -v -w640 |
+    awk '{ for (i = 1; i <= NF; i++) if ($i < 96) dark[i - 1] = 1 }
+      END { s = -1; for (x = 0; x <= 640; x++) if (x in dark) { if (s < 0) s = x; e = x } else if (s >= 0 && x - e > 8) { print s, e; s = -1 } }'
+}
+
+# Chooses a menu item with the mouse: clicks the title-th pop-up title of the bar ("last" is the
+# Help pop-up at the right end), then item k of n in that pop-up, and so on down sub-menus:
+#   e2e_menu last 3/10      e2e_menu 1 3/6 3/7   (sub-menu "15 .. 21", item 17)
+e2e_menu() {
+  local title=$1 open=1 step k n X Y W H
+  shift
+  e2e_shot
+  local span
+  if [ "$title" = last ]; then span=$(e2e_menu_titles | tail -1); else span=$(e2e_menu_titles | sed -n "${title}p"); fi
+  [ -n "$span" ] || e2e_fail "no menu title $title"
+  read -r X W <<<"$span"
+  xdotool mousemove $((E2E_X + (X + W) / 2)) $(((E2E_Y + E2E_OY) / 2)) click 1
+  for step in "$@"; do
+    e2e_wait_popups "$open"
+    k=${step%/*} n=${step#*/}
+    read -r X Y W H < <(e2e_popups | tail -1)
+    xdotool mousemove $((X + W / 2)) $((Y + (2 * k - 1) * H / (2 * n))) click 1
+    open=$((open + 1))
+  done
+  e2e_wait_popups 0
+  sleep 0.3
+}
+
+# Waits for the dialog with this caption and closes it the given way: "Escape", "Return", or
+# "OK", a click on its OK button at (okx, oky) of a dialog w x h dialog units large.
+e2e_dialog() {
+  local caption=$1 how=$2 w=${3:-} h=${4:-} okx=${5:-} oky=${6:-} id X Y WIDTH HEIGHT SCREEN WINDOW
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -1) || e2e_fail "no dialog '$caption'"
+  sleep 0.2
+  case $how in
+  OK)
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + (okx + 20) * WIDTH / w)) $((Y + (oky + 9) * HEIGHT / h)) click 1
+    ;;
+  *) xdotool key "$how" ;;
+  esac
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^$caption\$" >/dev/null || { sleep 0.2; return 0; }; sleep 0.1; done
+  e2e_fail "dialog '$caption' still open after $how"
+}
+
+# The calendar cell in which a draw index is marked, by the draw schedule: prints "row column".
+e2e_calendar_cell() {
+  awk -v d="$1" 'BEGIN {
+    if (d <= 141)      { first = 0;   k = 2; m = 3;  y = 1992; c0 = 20; skip = 80;  split("0 4", o, " ") }
+    else if (d <= 180) { first = 142; k = 3; m = 8;  y = 1993; c0 = 2;  skip = -1;  split("0 2 4", o, " ") }
+    else if (d <= 372) { first = 181; k = 4; m = 11; y = 1993; c0 = 1;  skip = -1;  split("0 1 3 4", o, " ") }
+    else               { first = 373; k = 5; m = 10; y = 1994; c0 = 3;  skip = 320; split("0 1 2 3 4", o, " ") }
+    t = d - first; if (skip >= 0 && t >= skip) t++
+    c = c0 + 7 * int(t / k) + o[t % k + 1]
+    split("31 28 31 30 31 30 31 31 30 31 30 31", len, " ")
+    while (c > 2922) { c -= 2922; y += 8 }
+    while (c > 1461) { c -= 1461; y += 4 }
+    for (;;) {
+      l = (m == 2) ? (y % 4 == 0 ? 29 : 28) : len[m]
+      if (c <= l) break
+      c -= l; if (++m > 12) { m = 1; y++ }
+    }
+    mm = m; yy = y; if (mm < 3) { mm += 12; yy -= 1 }
+    f = (yy + int(yy / 4) - (yy > 2000 ? int((yy - 2000) / 100) : 0) + int(2.59 * (mm - 2))) % 7 + 1
+    i = c + f - 2
+    print int(i / 7) + 1, i % 7 + 1
+  }'
+}
+
+# The trend line of a number over 600 draws from a start index, from a CSV of draws in the form of
+# history/draws.csv: "x y" per plotted draw.
+e2e_trend_line() {
+  awk -F, -v start="$2" -v number="$3" 'NR > 1 { row[$1 - 1] = "," $2 "," $3 "," $4 "," $5 "," $6 "," }
+    END {
+      level = 220.0; x = 7
+      for (d = start; d <= start + 599 && (d in row); d++) {
+        x++
+        level += index(row[d], "," number ",") ? -6.8 : 1.0
+        print x, int(level)
+      }
+    }' "$1"
 }
 
 # Waits for the program to end and returns its exit status.
