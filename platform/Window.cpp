@@ -115,6 +115,8 @@ public:
     HostWindow() {
         layout_ = new QStackedLayout(this);
         layout_->setContentsMargins(0, 0, 0, 0);
+        // No sizing border: the window keeps the size of its pages.
+        layout_->setSizeConstraint(QLayout::SetFixedSize);
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         setAttribute(Qt::WA_DeleteOnClose, false);
