@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 
 #include "history/DrawHistory.h"
+#include "history/DrawStore.h"
+#include "shell/StoredDraws.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -75,13 +78,21 @@ TEST_F(Monkey, RandomEventsKeepEveryInvariant) {
         default: d.answer(pick(2) == 0); break;
         }
     });
+    // Saves go to a real store, so that the end can check that nothing saved was lost.
+    std::string folder = (std::filesystem::temp_directory_path() / "tk-monkey-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string store = folder + "/draws.sqlite";
+    InstallStoredDraws(store);
     const std::vector<int> ids = allIds();
     std::vector<Draw> saved = History.Archive;
     for (long i = 0; i < events; ++i) {
         auto& front = this->front();
         const int stateBefore = ViewState;
         std::ostringstream event;
-        switch (pick(10)) {
+        // In the data entry window most events are clicks on the number grid, so that entries
+        // get completed and saved often enough to test the store.
+        const int kind = ViewState == 13 && pick(10) < 7 ? 7 : pick(10);
+        switch (kind) {
         case 0: case 1: case 2: {
             const auto buttons = front.buttonIds();
             if (buttons.empty()) break;
@@ -108,7 +119,8 @@ TEST_F(Monkey, RandomEventsKeepEveryInvariant) {
             break;
         }
         case 6: case 7: {
-            const int x = pick(660) - 10, y = pick(460) - 10;
+            const bool grid = ViewState == 13 && kind == 7;
+            const int x = grid ? 54 + pick(246) : pick(660) - 10, y = grid ? 143 + pick(268) : pick(460) - 10;
             event << "left button at " << x << "," << y;
             front.pressLeftButton(x, y);
             break;
@@ -138,6 +150,13 @@ TEST_F(Monkey, RandomEventsKeepEveryInvariant) {
         }
         if (!broken.empty()) FAIL() << "seed " << seed << ", event " << i << " (" << event.str() << "): " << broken;
     }
+    RemoveStoredDraws();
+    DrawHistory reloaded = DrawHistory::builtin();
+    std::string error;
+    ASSERT_TRUE(LoadCurrentHistory(store, &reloaded, &error)) << error;
+    EXPECT_EQ(reloaded.Archive, History.Archive) << "seed " << seed << ": the store lost or changed a saved draw";
+    std::printf("monkey: %d draws in the history at the end\n", static_cast<int>(History.TotalDraws));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
