@@ -1,9 +1,10 @@
 // Figures for the date windows and their views: a full paint of each, one calendar redraw, and
 // the dates of every draw, against the floor of clearing one client surface with memset.
 #include <cstring>
-#include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
 
 #include "analyses/FrequencyChartWindow.h"
 #include "analyses/TrendGraphWindow.h"
@@ -17,31 +18,10 @@ namespace {
 
 using namespace tk;
 
-void MemsetFloor(benchmark::State& state) {
-    std::vector<platform::Rgb> pixels(static_cast<std::size_t>(platform::kClientWidth * platform::kClientHeight));
-    for (auto _ : state) {
-        std::memset(pixels.data(), 0xc0, pixels.size() * sizeof pixels[0]);
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(MemsetFloor);
-
-template <typename W>
-void paintLoop(benchmark::State& state, W& window) {
-    platform::Surface& s = window.clientSurface();
-    for (auto _ : state) {
-        s.resetState();
-        window.paint(s);
-        benchmark::DoNotOptimize(s.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 void PaintDateWindow(benchmark::State& state) {
     ResetSharedState();
     DateSelectWindow w(nullptr, static_cast<int>(state.range(0)));
-    paintLoop(state, w);
+    bench::PaintLoop(state, w);
 }
 BENCHMARK(PaintDateWindow)->Arg(5)->Arg(7)->Arg(8);
 
@@ -60,7 +40,7 @@ void PaintFrequencyChart(benchmark::State& state) {
     ResetSharedState();
     DateSelectWindow owner(nullptr, 5); // end draw 1000: every draw counted
     FrequencyChartWindow w(&owner);
-    paintLoop(state, w);
+    bench::PaintLoop(state, w);
 }
 BENCHMARK(PaintFrequencyChart);
 
@@ -68,7 +48,7 @@ void PaintTrendGraph(benchmark::State& state) {
     ResetSharedState();
     DateSelectWindow owner(nullptr, 8); // 600 draws from the first
     TrendGraphWindow w(&owner);
-    paintLoop(state, w);
+    bench::PaintLoop(state, w);
 }
 BENCHMARK(PaintTrendGraph);
 
@@ -76,7 +56,7 @@ void PaintDataEntry(benchmark::State& state) {
     ResetSharedState();
     DateSelectWindow owner(nullptr, 7); // the newest draw, five marks
     DataEntryWindow w(&owner);
-    paintLoop(state, w);
+    bench::PaintLoop(state, w);
 }
 BENCHMARK(PaintDataEntry);
 

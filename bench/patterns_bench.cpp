@@ -2,9 +2,10 @@
 // each, one table redraw over the whole archive, and the tally alone, against the floor of
 // clearing one client surface with memset.
 #include <cstring>
-#include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
 
 #include "analyses/PatternsWindow.h"
 #include "analyses/RandomWindow.h"
@@ -17,39 +18,18 @@ namespace {
 
 using namespace tk;
 
-void MemsetFloor(benchmark::State& state) {
-    std::vector<platform::Rgb> pixels(static_cast<std::size_t>(platform::kClientWidth * platform::kClientHeight));
-    for (auto _ : state) {
-        std::memset(pixels.data(), 0xc0, pixels.size() * sizeof pixels[0]);
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(MemsetFloor);
-
-template <typename W>
-void paintLoop(benchmark::State& state, W& window) {
-    platform::Surface& s = window.clientSurface();
-    for (auto _ : state) {
-        s.resetState();
-        window.paint(s);
-        benchmark::DoNotOptimize(s.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 // 1300 marks and 260 ticks, each line with a pen of its own.
 void PaintPatterns(benchmark::State& state) {
     ResetSharedState();
     PatternsWindow w(nullptr);
-    paintLoop(state, w);
+    bench::PaintLoop(state, w);
 }
 BENCHMARK(PaintPatterns);
 
 void PaintSkipTable(benchmark::State& state) {
     ResetSharedState();
     SkipTableWindow w(nullptr);
-    paintLoop(state, w);
+    bench::PaintLoop(state, w);
 }
 BENCHMARK(PaintSkipTable);
 
@@ -75,7 +55,7 @@ BENCHMARK(TallySkipsAllDraws);
 void PaintRandomWindow(benchmark::State& state) {
     ResetSharedState();
     RandomWindow w(nullptr);
-    paintLoop(state, w);
+    bench::PaintLoop(state, w);
 }
 BENCHMARK(PaintRandomWindow);
 

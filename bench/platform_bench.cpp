@@ -10,15 +10,6 @@ namespace {
 
 using namespace tk;
 
-void MemsetFloor(benchmark::State& state) {
-    Surface s(637, 439);
-    for (auto _ : state) {
-        std::memset(s.data(), 0xC0, sizeof(platform::Rgb) * 637 * 439);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(MemsetFloor);
-
 // The busiest paint: fill and frame the client area, then 1300 short lines, a new pen each.
 void FillFrameAnd1300Lines(benchmark::State& state) {
     Surface s(637, 439);
