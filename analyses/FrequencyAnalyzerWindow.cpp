@@ -21,12 +21,7 @@ constexpr int kGuideLeft = 41;
 
 FrequencyAnalyzerWindow::FrequencyAnalyzerWindow(platform::Window* owner)
     : AnalysisWindow(owner, "Frequency Analyzer", 1, "menu1") {
-    addButtons({{717, "Year", 7, 395, 104, 40},
-                {718, "6 Months", 111, 395, 104, 40},
-                {719, "3 Months", 215, 395, 104, 40},
-                {720, "6 Weeks", 319, 395, 104, 40},
-                {721, "3 Weeks", 423, 395, 104, 40},
-                {Cmd::Exit, "Exit", 527, 395, 105, 40}});
+    addPeriodButtons();
     TimePeriod = 1;
 }
 

@@ -38,6 +38,15 @@ void AnalysisWindow::addButtons(std::initializer_list<ButtonSpec> buttons) {
     for (const ButtonSpec& b : buttons) addButton(b.id, b.text, b.x, b.y, b.width, b.height);
 }
 
+void AnalysisWindow::addPeriodButtons() {
+    addButtons({{717, "Year", 7, 395, 104, 40},
+                {718, "6 Months", 111, 395, 104, 40},
+                {719, "3 Months", 215, 395, 104, 40},
+                {720, "6 Weeks", 319, 395, 104, 40},
+                {721, "3 Weeks", 423, 395, 104, 40},
+                {Cmd::Exit, "Exit", 527, 395, 105, 40}});
+}
+
 void RefreshAfterSelection(AnalysisWindow& w) {
     if (ViewState == 9)
         SendInternalCommand(InternalCommand::RedrawSkipTable);

@@ -54,6 +54,9 @@ protected:
     void addCommand(int id, Handler handler);
     void addCommands(int first, int last, const Handler& handler);
     void addButtons(std::initializer_list<ButtonSpec> buttons);
+    // The five period buttons 717..721 ("Year" .. "3 Weeks") and "Exit" after them, along the
+    // bottom of the Frequency and Conjunction analyzers.
+    void addPeriodButtons();
 
 private:
     int viewState_;
