@@ -10,6 +10,8 @@
 #include <boost/math/distributions/hypergeometric.hpp>
 #include <boost/math/special_functions/binomial.hpp>
 
+#include "history/Json.h"
+
 namespace tk {
 
 namespace {
@@ -219,36 +221,22 @@ const char* const kClosing =
     "No test of past draws says anything about the next draw: a fair draw has no memory, and no "
     "number is ever due.";
 
-std::string jsonString(const char* s) {
-    std::string out = "\"";
-    for (const char* c = s; *c; ++c) {
-        if (*c == '"' || *c == '\\') out += '\\';
-        out += *c;
-    }
-    return out + "\"";
-}
-
-// Ten significant digits: enough that the text's rounded figures follow from the JSON ones.
-std::string jsonNumber(double v) { return format("%.10g", v); }
-
-std::string jsonFit(const ChiSquareFit& t, bool withBins) {
-    std::string out;
+Json jsonFit(const ChiSquareFit& t, bool withBins) {
+    Json out = Json::object();
     if (withBins) {
-        out += "\"bins\": [";
-        for (std::size_t i = 0; i < t.bins.size(); ++i) {
-            const FitBin& b = t.bins[i];
-            out += format("%s{\"low\": %d, \"high\": %s, \"observed\": %ld, \"expected\": %s, "
-                          "\"probability\": %s}",
-                          i ? ", " : "", b.low, b.open ? "null" : format("%d", b.high).c_str(),
-                          b.observed, jsonNumber(b.expected).c_str(), jsonNumber(b.probability).c_str());
-        }
-        out += "], ";
+        out["bins"] = Json::array();
+        for (const FitBin& b : t.bins)
+            out["bins"].push_back({{"low", b.low},
+                                   {"high", b.open ? Json(nullptr) : Json(b.high)},
+                                   {"observed", b.observed},
+                                   {"expected", JsonNumber(b.expected)},
+                                   {"probability", JsonNumber(b.probability)}});
     }
     const bool made = t.verdict != FairnessVerdict::TooFewDraws;
-    out += format("\"chi_square\": %s, \"degrees_of_freedom\": %d, \"p_value\": %s, \"verdict\": %s",
-                  made ? jsonNumber(t.statistic).c_str() : "null", t.degreesOfFreedom,
-                  made ? jsonNumber(t.pValue).c_str() : "null",
-                  jsonString(FairnessVerdictText(t.verdict)).c_str());
+    out["chi_square"] = made ? JsonNumber(t.statistic) : Json(nullptr);
+    out["degrees_of_freedom"] = t.degreesOfFreedom;
+    out["p_value"] = made ? JsonNumber(t.pValue) : Json(nullptr);
+    out["verdict"] = FairnessVerdictText(t.verdict);
     return out;
 }
 
@@ -356,31 +344,37 @@ std::string FairnessReportText(const FairnessReport& r) {
 }
 
 std::string FairnessReportJson(const FairnessReport& r) {
-    std::string out = format("{\"from\": %d, \"to\": %d, \"empty_draws\": [%s], \"draws_tested\": %d, "
-                             "\"level\": %s,\n",
-                             r.from, r.to, numberList(r.emptyDraws).c_str(), r.drawsTested,
-                             jsonNumber(kFairnessLevel).c_str());
-    out += format(" \"frequencies\": {\"expected_count\": %s, \"spread\": %s, \"numbers\": [",
-                  jsonNumber(r.expectedCount).c_str(), jsonNumber(r.countSpread).c_str());
+    Json out = {{"from", r.from}, {"to", r.to}, {"empty_draws", r.emptyDraws},
+                {"draws_tested", r.drawsTested}, {"level", kFairnessLevel}};
+
+    Json numbers = Json::array();
     for (int k = 1; k <= kNumbers; ++k) {
         const NumberFrequency& f = r.numbers[static_cast<std::size_t>(k)];
-        out += format("%s{\"number\": %d, \"count\": %d, \"deviation\": %s}", k > 1 ? ", " : "", k,
-                      f.count, jsonNumber(f.deviation).c_str());
+        numbers.push_back({{"number", k}, {"count", f.count}, {"deviation", JsonNumber(f.deviation)}});
     }
-    out += format("], \"pearson\": %s, %s},\n", jsonNumber(r.rawChiSquare).c_str(),
-                  jsonFit(r.frequency, false).c_str());
-    out += format(" \"skips\": {\"count\": %ld, \"mean\": %s, %s,\n", r.skipCount,
-                  jsonNumber(r.meanSkip).c_str(), jsonFit(r.skips, true).c_str());
-    out += format("  \"longest_current\": {\"length\": %d, \"numbers\": [%s], \"p_one_number\": %s, "
-                  "\"p_some_number\": %s, \"verdict\": %s}},\n",
-                  r.longestCurrentSkip, numberList(r.longestSkipNumbers).c_str(),
-                  jsonNumber(r.pOneNumberSkip).c_str(), jsonNumber(r.pSomeNumberSkip).c_str(),
-                  jsonString(FairnessVerdictText(r.longestSkipVerdict)).c_str());
-    out += format(" \"repeats\": {\"pairs\": %d, %s},\n", std::max(r.drawsTested - 1, 0),
-                  jsonFit(r.repeats, true).c_str());
-    out += format(" \"caveat\": %s,\n \"closing\": %s}\n", jsonString(kCaveat).c_str(),
-                  jsonString(kClosing).c_str());
-    return out;
+    Json frequencies = {{"expected_count", JsonNumber(r.expectedCount)},
+                        {"spread", JsonNumber(r.countSpread)},
+                        {"numbers", std::move(numbers)},
+                        {"pearson", JsonNumber(r.rawChiSquare)}};
+    frequencies.update(jsonFit(r.frequency, false));
+    out["frequencies"] = std::move(frequencies);
+
+    Json skips = {{"count", r.skipCount}, {"mean", JsonNumber(r.meanSkip)}};
+    skips.update(jsonFit(r.skips, true));
+    skips["longest_current"] = {{"length", r.longestCurrentSkip},
+                                {"numbers", r.longestSkipNumbers},
+                                {"p_one_number", JsonNumber(r.pOneNumberSkip)},
+                                {"p_some_number", JsonNumber(r.pSomeNumberSkip)},
+                                {"verdict", FairnessVerdictText(r.longestSkipVerdict)}};
+    out["skips"] = std::move(skips);
+
+    Json repeats = {{"pairs", std::max(r.drawsTested - 1, 0)}};
+    repeats.update(jsonFit(r.repeats, true));
+    out["repeats"] = std::move(repeats);
+
+    out["caveat"] = kCaveat;
+    out["closing"] = kClosing;
+    return JsonText(out);
 }
 
 } // namespace tk

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "history/DrawHistory.h"
 #include "history/FairnessReport.h"
 
@@ -207,14 +209,6 @@ TEST(FairnessReport, RangesEmptyDrawsAndShortRanges) {
     EXPECT_NE(FairnessReportText(none).find("Frequencies:          too few draws to test"), std::string::npos);
 }
 
-// The number after `"key": ` following the first occurrence of `section`.
-double jsonValue(const std::string& json, const std::string& section, const std::string& key) {
-    const std::size_t at = json.find("\"" + section + "\"");
-    const std::size_t k = json.find("\"" + key + "\": ", at == std::string::npos ? 0 : at);
-    EXPECT_NE(k, std::string::npos) << section << "." << key;
-    return k == std::string::npos ? 0 : std::strtod(json.c_str() + k + key.size() + 4, nullptr);
-}
-
 std::string fixed(const char* pattern, double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, v);
@@ -224,29 +218,38 @@ std::string fixed(const char* pattern, double v) {
 TEST(FairnessReport, JsonCarriesTheFiguresOfTheText) {
     for (const FairnessReport& r : {report(DrawHistory::builtin().Archive), report(copyTwoFromBefore())}) {
         const std::string text = FairnessReportText(r);
-        const std::string json = FairnessReportJson(r);
-        struct Figure { const char* section; const char* key; const char* shown; };
-        for (Figure f : {Figure{"frequencies", "expected_count", "= %.2f drawings"},
-                         Figure{"frequencies", "spread", "give or take %.2f"},
-                         Figure{"frequencies", "pearson", "sum %.2f"},
-                         Figure{"frequencies", "chi_square", "Chi-square %.2f on 38"},
-                         Figure{"skips", "count", "%.0f completed skips"},
-                         Figure{"skips", "mean", "mean %.2f"},
-                         Figure{"skips", "chi_square", "Chi-square %.2f on"},
-                         Figure{"longest_current", "length", "skip: %.0f draws"},
-                         Figure{"repeats", "chi_square", "Chi-square %.2f on"},
-                         Figure{"repeats", "pairs", "over %.0f pairs"}}) {
-            const std::string shown = fixed(f.shown, jsonValue(json, f.section, f.key));
-            EXPECT_NE(text.find(shown), std::string::npos) << f.section << "." << f.key << ": " << shown;
+        const nlohmann::json json = nlohmann::json::parse(FairnessReportJson(r));
+        struct Figure { const char* at; const char* shown; };
+        for (Figure f : {Figure{"/frequencies/expected_count", "= %.2f drawings"},
+                         Figure{"/frequencies/spread", "give or take %.2f"},
+                         Figure{"/frequencies/pearson", "sum %.2f"},
+                         Figure{"/frequencies/chi_square", "Chi-square %.2f on 38"},
+                         Figure{"/skips/count", "%.0f completed skips"},
+                         Figure{"/skips/mean", "mean %.2f"},
+                         Figure{"/skips/chi_square", "Chi-square %.2f on"},
+                         Figure{"/skips/longest_current/length", "skip: %.0f draws"},
+                         Figure{"/repeats/chi_square", "Chi-square %.2f on"},
+                         Figure{"/repeats/pairs", "over %.0f pairs"}}) {
+            const std::string shown = fixed(f.shown, json.at(nlohmann::json::json_pointer(f.at)).get<double>());
+            EXPECT_NE(text.find(shown), std::string::npos) << f.at << ": " << shown;
         }
         for (const char* section : {"frequencies", "skips", "repeats"}) {
-            const double p = jsonValue(json, section, "p_value");
+            const double p = json[section]["p_value"].get<double>();
             const std::string shown = p >= 1e-4 ? fixed("p = %.4f", p) : fixed("p = %.1e", p);
             EXPECT_NE(text.find(shown), std::string::npos) << section << ": " << shown;
         }
-        EXPECT_EQ(jsonValue(json, "frequencies", "count"), r.numbers[1].count);
-        EXPECT_NE(json.find(std::string("\"verdict\": \"") + FairnessVerdictText(r.repeats.verdict) + "\"}"),
-                  std::string::npos);
+        EXPECT_EQ(json["frequencies"]["numbers"][0]["count"], r.numbers[1].count);
+        EXPECT_EQ(json["repeats"]["verdict"], FairnessVerdictText(r.repeats.verdict));
+    }
+}
+
+// A test that could not be made has no figure: null, never a number read from an empty range.
+TEST(FairnessReport, JsonOfAnEmptyRangeParsesWithNullFigures) {
+    const nlohmann::json json = nlohmann::json::parse(FairnessReportJson(report(DrawHistory::builtin().Archive, 578, 578)));
+    EXPECT_EQ(json["draws_tested"], 0);
+    for (const char* section : {"frequencies", "skips", "repeats"}) {
+        EXPECT_TRUE(json[section]["p_value"].is_null()) << section;
+        EXPECT_EQ(json[section]["verdict"], "too few draws to test") << section;
     }
 }
 
