@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/geometric.hpp>
 #include <boost/math/distributions/hypergeometric.hpp>
@@ -84,6 +85,88 @@ void frequencies(const std::vector<Draw>& draws, FairnessReport& r) {
     }
 }
 
+// The chance that a Bin(n, 5/39) count lies at least as far from the mean as `count` does, on
+// either side. The tails are exact: over a short range the counts are too small for the normal
+// curve, and far out in the tail, where the verdict is decided, it errs the most.
+double twoSidedTail(int n, int count) {
+    const boost::math::binomial_distribution<double> law(n, kHit);
+    const double mean = n * kHit;
+    const double far = std::abs(count - mean);
+    // The last count at least that far below the mean and the first at least that far above; the
+    // slack keeps rounding from moving the observed count itself out of its own tail.
+    constexpr double kSlack = 1e-9;
+    const double below = std::floor(mean - far + kSlack);
+    const double above = std::ceil(mean - kSlack + far);
+    double p = 0;
+    if (below >= 0) p += boost::math::cdf(law, below);
+    if (above <= n) p += above <= 0 ? 1.0 : boost::math::cdf(boost::math::complement(law, above - 1));
+    return std::min(p, 1.0);
+}
+
+void extremeNumber(int n, FairnessReport& r) {
+    if (n == 0) return;
+    ExtremeNumber& e = r.extreme;
+    double farthest = -1;
+    for (int k = 1; k <= kNumbers; ++k) {
+        const double far = std::abs(r.numbers[static_cast<std::size_t>(k)].count - r.expectedCount);
+        if (far > farthest + 1e-9) {
+            farthest = far;
+            e.numbers.clear();
+        }
+        if (std::abs(far - farthest) <= 1e-9) e.numbers.push_back(k);
+    }
+    e.distance = farthest / r.countSpread;
+    e.pOneNumber = twoSidedTail(n, r.numbers[static_cast<std::size_t>(e.numbers.front())].count);
+    // The farthest of 39 counts is the one looked at, so its tail is corrected for 39 tries
+    // (Sidak): 1 - (1 - p)^39, computed so that a tiny p keeps its digits. The counts are not
+    // independent (they sum to 5n and a draw holds five distinct numbers), but on fair histories
+    // that moves the rate of false alarms only a little, and towards 1%; what keeps it below 1%
+    // is that whole-number counts give p-values in steps.
+    e.pValue = e.pOneNumber >= 1 ? 1.0 : -std::expm1(kNumbers * std::log1p(-e.pOneNumber));
+    e.verdict = verdictOf(e.pValue);
+}
+
+// Every draw leaves out exactly 34 numbers, so all skips together add up to 34n less the
+// stretches cut off at the two ends of the range: the mean skip is all but fixed, and cannot
+// wander as freely as the geometric law lets it. Pearson's sum then falls short of its law by most
+// of a degree of freedom, and the test calls fewer fair ranges unusual than it says (about 0.8%
+// instead of 1%, with p-values piled towards 1). So the part of the sum that lies along the mean
+// is taken out (the square of how far the binned mean lies from the law's, in standard errors)
+// and the rest is judged on one degree of freedom fewer, as when a mean has been fitted to the
+// data. `weight` holds the law's weight of each skip length.
+void takeOutTheMeanSkip(const std::vector<double>& weight, FairnessReport& r) {
+    ChiSquareFit& t = r.skips;
+    if (t.verdict == FairnessVerdict::TooFewDraws) return;
+    if (t.bins.size() < 3) {
+        // Two bins say nothing but whether the mean is right, and the mean is fixed.
+        t = ChiSquareFit{std::move(t.bins)};
+        return;
+    }
+    std::vector<double> binMean;
+    double lawMean = 0;
+    for (const FitBin& b : t.bins) {
+        double mass = 0, moment = 0;
+        for (int s = b.low; s <= b.high; ++s) {
+            mass += weight[static_cast<std::size_t>(s)];
+            moment += s * weight[static_cast<std::size_t>(s)];
+        }
+        binMean.push_back(moment / mass);
+        lawMean += b.probability * binMean.back();
+    }
+    double lawVariance = 0, seen = 0;
+    for (std::size_t i = 0; i < t.bins.size(); ++i) {
+        const double d = binMean[i] - lawMean;
+        lawVariance += t.bins[i].probability * d * d;
+        seen += double(t.bins[i].observed) * d;
+    }
+    r.skipPearson = t.statistic;
+    r.skipMeanPart = std::min(seen * seen / (double(r.skipCount) * lawVariance), t.statistic);
+    t.statistic -= r.skipMeanPart;
+    t.degreesOfFreedom -= 1;
+    t.pValue = upperChiSquare(t.statistic, t.degreesOfFreedom);
+    t.verdict = verdictOf(t.pValue);
+}
+
 void skips(const std::vector<Draw>& draws, FairnessReport& r) {
     const int n = static_cast<int>(draws.size());
     // A completed skip lies between two drawings inside the range; the stretches before a
@@ -124,6 +207,7 @@ void skips(const std::vector<Draw>& draws, FairnessReport& r) {
         }
         bins.back().open = true;
         r.skips = fit(std::move(bins));
+        takeOutTheMeanSkip(weight, r);
     }
 
     if (n == 0) return;
@@ -215,7 +299,7 @@ std::string numberList(const std::vector<int>& numbers) {
 }
 
 const char* const kCaveat =
-    "Four tests were made, so even a fair draw has about a 4% chance that at least one of them "
+    "Five tests were made, so even a fair draw has about a 5% chance that at least one of them "
     "comes out unusual at the 1% level; one unusual result on its own is weak evidence.";
 const char* const kClosing =
     "No test of past draws says anything about the next draw: a fair draw has no memory, and no "
@@ -282,6 +366,7 @@ std::optional<FairnessReport> BuildFairnessReport(std::span<const Draw> archive,
     }
     r.drawsTested = static_cast<int>(draws.size());
     frequencies(draws, r);
+    extremeNumber(r.drawsTested, r);
     skips(draws, r);
     repeats(draws, r);
     return r;
@@ -314,11 +399,34 @@ std::string FairnessReportText(const FairnessReport& r) {
                   r.rawChiSquare);
     out += testLine(r.frequency);
 
-    out += "\n2. Skips\n";
+    out += "\n2. The most extreme number\n";
+    if (r.extreme.verdict == FairnessVerdict::TooFewDraws) {
+        out += "   Too few draws in the range for this test.\n";
+    } else {
+        const ExtremeNumber& e = r.extreme;
+        std::vector<int> counts;
+        for (int k : e.numbers) counts.push_back(r.numbers[static_cast<std::size_t>(k)].count);
+        out += format("   Number%s %s %s farthest from 5n/39: %s drawings, %.2f standard deviations out.\n",
+                      e.numbers.size() > 1 ? "s" : "", numberList(e.numbers).c_str(),
+                      e.numbers.size() > 1 ? "lie equally" : "lies", numberList(counts).c_str(), e.distance);
+        out += format("   P(that far out) = %s for one number (binomial law); for the farthest of the 39,\n"
+                      "   1 - (1 - p)^39 = %s. Counts are whole numbers, so p seldom lands just under 1%%\n"
+                      "   and the test is slightly conservative: it calls a fair range unusual less often\n"
+                      "   than 1%% of the time, over a short range about half as often. That the counts\n"
+                      "   are linked (a draw holds five distinct numbers) changes this little.\n",
+                      pText(e.pOneNumber).c_str(), pText(e.pValue).c_str());
+        out += format("   Verdict: %s.\n", FairnessVerdictText(e.verdict));
+    }
+
+    out += "\n3. Skips\n";
     out += format("   %ld completed skips, mean %.2f. A fair draw skips s draws with chance\n"
                   "   (34/39)^s x 5/39 (mean 6.8), weighted here by the room the range leaves.\n",
                   r.skipCount, r.meanSkip);
     if (!r.skips.bins.empty()) out += binTable(r.skips, "Skip");
+    if (r.skips.verdict != FairnessVerdict::TooFewDraws)
+        out += format("   Pearson's sum %.2f, less %.2f for the mean skip: every draw leaves out exactly 34\n"
+                      "   numbers, so the range all but fixes the total of the skips, and with it their mean.\n",
+                      r.skipPearson, r.skipMeanPart);
     out += testLine(r.skips);
     if (r.drawsTested > 0) {
         out += format("   Longest current skip: %d draws (number%s %s).\n", r.longestCurrentSkip,
@@ -328,7 +436,7 @@ std::string FairnessReportText(const FairnessReport& r) {
         out += format("   Verdict: %s.\n", FairnessVerdictText(r.longestSkipVerdict));
     }
 
-    out += "\n3. Repeats\n";
+    out += "\n4. Repeats\n";
     out += format("   Numbers each draw shares with the draw before it, over %d pairs of draws.\n",
                   std::max(r.drawsTested - 1, 0));
     out += binTable(r.repeats, "Shared");
@@ -336,6 +444,7 @@ std::string FairnessReportText(const FairnessReport& r) {
 
     out += "\nVerdicts\n";
     out += format("   Frequencies:          %s\n", FairnessVerdictText(r.frequency.verdict));
+    out += format("   Most extreme number:  %s\n", FairnessVerdictText(r.extreme.verdict));
     out += format("   Skip lengths:         %s\n", FairnessVerdictText(r.skips.verdict));
     out += format("   Longest current skip: %s\n", FairnessVerdictText(r.longestSkipVerdict));
     out += format("   Repeats:              %s\n", FairnessVerdictText(r.repeats.verdict));
@@ -359,8 +468,23 @@ std::string FairnessReportJson(const FairnessReport& r) {
     frequencies.update(jsonFit(r.frequency, false));
     out["frequencies"] = std::move(frequencies);
 
+    Json extreme = {{"numbers", Json::array()}};
+    for (int k : r.extreme.numbers)
+        extreme["numbers"].push_back({{"number", k},
+                                      {"count", r.numbers[static_cast<std::size_t>(k)].count},
+                                      {"deviation", JsonNumber(r.numbers[static_cast<std::size_t>(k)].deviation)}});
+    const bool made = r.extreme.verdict != FairnessVerdict::TooFewDraws;
+    extreme["distance"] = made ? JsonNumber(r.extreme.distance) : Json(nullptr);
+    extreme["p_one_number"] = made ? JsonNumber(r.extreme.pOneNumber) : Json(nullptr);
+    extreme["p_value"] = made ? JsonNumber(r.extreme.pValue) : Json(nullptr);
+    extreme["verdict"] = FairnessVerdictText(r.extreme.verdict);
+    out["most_extreme_number"] = std::move(extreme);
+
     Json skips = {{"count", r.skipCount}, {"mean", JsonNumber(r.meanSkip)}};
     skips.update(jsonFit(r.skips, true));
+    const bool skipsMade = r.skips.verdict != FairnessVerdict::TooFewDraws;
+    skips["pearson"] = skipsMade ? JsonNumber(r.skipPearson) : Json(nullptr);
+    skips["mean_part"] = skipsMade ? JsonNumber(r.skipMeanPart) : Json(nullptr);
     skips["longest_current"] = {{"length", r.longestCurrentSkip},
                                 {"numbers", r.longestSkipNumbers},
                                 {"p_one_number", JsonNumber(r.pOneNumberSkip)},

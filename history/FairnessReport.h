@@ -1,6 +1,7 @@
 #pragma once
-// Whether a stretch of the history looks like a fair 5-of-39 draw: number frequencies, skip
-// lengths and repeats between consecutive draws, each tested against the law a fair draw follows.
+// Whether a stretch of the history looks like a fair 5-of-39 draw: number frequencies, the one
+// number farthest from its share, skip lengths and repeats between consecutive draws, each tested
+// against the law a fair draw follows.
 // Plain C++ without UI includes; the history tool prints it as text or JSON.
 #include <array>
 #include <optional>
@@ -44,6 +45,16 @@ struct NumberFrequency {
     double deviation = 0; // (count - expected) in binomial standard deviations
 };
 
+// The number (or the numbers, tied) whose count lies farthest from 5n/39: what a worn or loaded
+// machine shows first, and what the 38-degree chi-square, spread over all 39 counts, is slow to see.
+struct ExtremeNumber {
+    std::vector<int> numbers;
+    double distance = 0;   // |count - 5n/39| in binomial standard deviations
+    double pOneNumber = 1; // P(a given number lies at least that far out), exact binomial tails
+    double pValue = 1;     // P(the farthest of the 39 does), what the verdict rests on
+    FairnessVerdict verdict = FairnessVerdict::TooFewDraws;
+};
+
 struct FairnessReport {
     int from = 0; // draw numbers, both inclusive
     int to = 0;
@@ -56,10 +67,15 @@ struct FairnessReport {
     std::array<NumberFrequency, 40> numbers{}; // index 1..39
     double rawChiSquare = 0;
     ChiSquareFit frequency;
+    ExtremeNumber extreme;
 
     // Skips: completed skips between two drawings of a number, binned against the geometric law.
+    // The range all but fixes their mean, so the part of Pearson's sum along the mean is taken
+    // out and the fit has one degree of freedom fewer.
     long skipCount = 0;
     double meanSkip = 0;
+    double skipPearson = 0;  // Pearson's sum before that part is taken out
+    double skipMeanPart = 0; // the part taken out
     ChiSquareFit skips;
     // The longest current skip (draws since a number was last drawn, or the whole range if never).
     int longestCurrentSkip = 0;
