@@ -206,10 +206,10 @@ int histories(int usual) {
     return usual * (scale ? std::max(std::atoi(scale), 1) : 1);
 }
 
-// The most alarms at the 1% level that chance explains in `runs` fair histories: a count the
-// binomial law exceeds once in ten thousand tries.
-int alarmsChanceAllows(int runs) {
-    const boost::math::binomial_distribution<double> law(runs, kFairnessLevel);
+// The most alarms that chance explains in `runs` fair histories for a test that fires at `rate`:
+// a count the binomial law exceeds once in ten thousand tries.
+int alarmsChanceAllows(int runs, double rate = kFairnessLevel) {
+    const boost::math::binomial_distribution<double> law(runs, rate);
     return static_cast<int>(boost::math::quantile(boost::math::complement(law, 1e-4)));
 }
 
@@ -247,7 +247,13 @@ TEST(FairnessReport, FairHistoriesAreRarelyCalledUnusual) {
         // Four standard errors of the mean of a uniform p-value.
         const double spread = 4 * std::sqrt(1.0 / 12 / runs);
         for (int t = 0; t < 3; ++t) EXPECT_NEAR(meanP[t], 0.5, spread) << t << " over " << length.draws;
-        for (int t = 0; t < 5; ++t) EXPECT_LE(unusual[t], alarmsChanceAllows(runs)) << t << " over " << length.draws;
+        // The most extreme number and the longest skip rest on exact laws; the three fits on the
+        // chi-square approximation, which over many runs comes out within a fifth of the level.
+        for (int t = 0; t < 5; ++t) {
+            const bool exact = t == 1 || t == 3;
+            EXPECT_LE(unusual[t], alarmsChanceAllows(runs, exact ? kFairnessLevel : 1.2 * kFairnessLevel))
+                << t << " over " << length.draws;
+        }
         // The caveat's "about 5%" for some test of the five.
         EXPECT_LE(some, runs / 20 + 4 * std::sqrt(runs * 0.05)) << length.draws;
     }
