@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "history/InstanceLock.h"
 
 extern char** environ;
@@ -145,6 +147,27 @@ TEST_F(HistoryTool, ImportIsRefusedWhileTheProgramRuns) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("is running"), std::string::npos) << r.err;
     EXPECT_EQ(run({"export"}).out.find("1001,"), std::string::npos);
+}
+
+// The report covers the stored draws too, and its JSON is JSON whatever the range.
+TEST_F(HistoryTool, ReportReadsTheStoreAndItsJsonParses) {
+    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")}).status, 0);
+    ToolRun r = run({"report", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json whole = nlohmann::json::parse(r.out);
+    EXPECT_EQ(whole["to"], 1001);
+    EXPECT_EQ(whole["draws_tested"], 998);
+    EXPECT_TRUE(whole["most_extreme_number"]["p_value"].is_number());
+
+    r = run({"report", "--from", "578", "--to", "578", "--json"}); // one empty draw: nothing to test
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(nlohmann::json::parse(r.out)["skips"]["p_value"].is_null());
+    EXPECT_NE(run({"report", "--to", "1001"}).out.find("Statistics report for draws 1 to 1001"), std::string::npos);
+
+    r = run({"report", "--to", "1002"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("holds draws 1 to 1001"), std::string::npos) << r.err;
+    EXPECT_EQ(run({"report", "--from", "x"}).status, 2);
 }
 
 } // namespace
