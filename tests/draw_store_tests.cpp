@@ -17,6 +17,7 @@
 
 #include "analyses/FrequencyChart.h"
 #include "history/BuiltinDraws.h"
+#include "history/DrawCsv.h"
 #include "history/DrawStore.h"
 #include "history/SaveDraw.h"
 #include "shell/AnalysisWindow.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/DrawHistory.h"
+#include "history/DrawCsv.h"
 #include "history/DrawStore.h"
 #include "history/FairnessReport.h"
 #include "history/InstanceLock.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history/DrawHistory.h"
+#include "history/DrawCsv.h"
 #include "history/DrawStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
