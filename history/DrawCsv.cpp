@@ -387,7 +387,7 @@ bool readLines(ReadFn read, DrawCsv* csv, CsvProblem* problem) {
             const std::string_view piece = chunk.substr(0, end);
             // One more character is room for the '\r' of a Windows line end.
             if (pending.size() + piece.size() > kMaxCsvLineLength + 1) {
-                pending.append(piece.substr(0, kExcerptLength));
+                pending.append(piece.substr(0, kExcerptLength + 1)); // enough for the excerpt and its "..."
                 return tooLong();
             }
             if (end == std::string_view::npos) {
