@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "history/DrawHistory.h"
 #include "history/DrawCsv.h"
+#include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
