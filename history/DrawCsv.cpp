@@ -225,7 +225,7 @@ int drawOnDate(const YearMonthDay& date, const std::string& shown, std::string* 
 // Reads the lines of one file in order and keeps what its rows say.
 class Reader {
 public:
-    explicit Reader(DrawCsv* out) : out_(out), lineOf_(static_cast<std::size_t>(kMaxDraws) + 1, 0) {}
+    explicit Reader(DrawCsv* out) : out_(out) {}
 
     // The next line, without its line end.
     bool line(std::string_view text, CsvProblem* problem) {
@@ -344,6 +344,7 @@ private:
         if (!row.draw.wellFormed())
             return named(reason, "draw " + std::to_string(row.number) + " is not five different numbers from 1 to 39 (" +
                                      drawText(row.draw) + ")");
+        if (lineOf_.size() <= static_cast<std::size_t>(row.number)) lineOf_.resize(static_cast<std::size_t>(row.number) + 1, 0);
         int& first = lineOf_[static_cast<std::size_t>(row.number)];
         if (first) return named(reason, "draw " + std::to_string(row.number) + " appears again (first on line " + std::to_string(first) + ")");
         first = lineNo_;
@@ -360,7 +361,7 @@ private:
     int lineNo_ = 0;
     bool haveHeader_ = false;
     std::vector<int> kinds_;     // per column: kDrawColumn, kDateColumn or the number 0..4
-    std::vector<int> lineOf_;    // per draw number: the line it stood on, 0 for none yet
+    std::vector<int> lineOf_;    // per draw number up to the largest seen: its line, 0 for none yet
     std::vector<std::string> fields_;
 };
 
