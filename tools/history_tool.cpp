@@ -1,7 +1,7 @@
 // tarnwick-history: what a user does with the draw history in bulk, on the same store as the
 // program. Each subcommand is one function in the table below; exit status 0 on success, 1 with a
-// message on standard error when the work could not be done (writing the output included), 2
-// for a command line it does not know.
+// message on standard error when the work could not be done (writing the output included) or
+// when a dry run finds the file would be refused, 2 for a command line it does not know.
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -46,7 +46,6 @@ int finishOutput(int status) {
     const int err = writeErrno ? writeErrno : errno;
     return failWith(std::string("cannot write to standard output") + (err ? std::string(": ") + std::strerror(err) : ""));
 }
-
 
 // The options of one command: each at most once, a value where it takes one, and the rest as
 // positional arguments ("--" ends the options). False with a message for anything else.
@@ -226,8 +225,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"export", "", 0, "write the whole current history as CSV to standard output", exportCsv},
     {"import", " [--dry-run] FILE", kOwnArguments,
-     "append or change draws from a CSV file (- is standard input), all of them or none; "
-     "with --dry-run, only say what it would do", importCsv},
+     "append or change draws from a CSV file or - (standard input), all or none", importCsv},
     {"check", "", 0, "verify the store and show what it holds", check},
     {"report", " [--from N] [--to M] [--json]", kOwnArguments,
      "test whether the draws look like a fair draw, as text or JSON", report},
@@ -261,11 +259,11 @@ Files import reads:
     date (MM/DD/YYYY)    ... as 03/20/1992
   A date must be a draw day of the draw calendar and, beside a draw number, the day of that
   draw. Each later line is one draw: its five different numbers from 1 to 39 in any order, or
-  0,0,0,0,0 for a draw without a result. Blank lines are skipped; a field in double quotes may
-  hold the separator. No draw twice, no line over 1000 characters; new draws continue the
-  history without a gap. The file export writes (draw,n1,n2,n3,n4,n5) is always read.
+  0,0,0,0,0 for a draw without a result; blank lines are skipped. No draw twice, no line
+  over 1000 characters; new draws continue the history without a gap. The file export writes (draw,n1,n2,n3,n4,n5) is always read.
   One bad line refuses the whole file, naming the line and the reason. A row with the same
   five numbers as the history, in any order, changes nothing.
+  import --dry-run FILE tells what the import would append and change, and stores nothing.
 )";
 
 int help() {
