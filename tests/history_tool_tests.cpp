@@ -291,6 +291,7 @@ TEST_F(HistoryTool, StandardInputIsReadBeforeTheLockIsTaken) {
     const std::string pipe = dir + "/input";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const pid_t pid = start({"import", "-"}, Streams{pipe, "", RLIM_INFINITY});
+    ASSERT_GT(pid, 0);
     const int writer = open(pipe.c_str(), O_WRONLY); // meets the tool opening its end
     ASSERT_GE(writer, 0);
     usleep(300000);
