@@ -12,8 +12,6 @@ namespace tk {
 
 // The layout this program writes; a file of a later layout is refused, never rewritten.
 constexpr int kStoreSchemaVersion = 1;
-// The header line of every draw CSV, the built-in one in history/ included.
-inline constexpr const char* kDrawCsvHeader = "draw,n1,n2,n3,n4,n5";
 
 // $XDG_DATA_HOME/tarnwick-analyzer, or ~/.local/share/tarnwick-analyzer without it.
 std::string DefaultStoreFolder();
@@ -71,18 +69,5 @@ private:
     bool loadFailed_ = false;
     int busyTimeoutMs_ = 2000;
 };
-
-// The whole history as CSV: the header, then "number,n1,n2,n3,n4,n5" per draw in stored order,
-// each line ended by '\n'. For the built-in history it is byte for byte history/draws.csv.
-std::string HistoryCsv(const DrawHistory& history);
-
-// Parses and validates a CSV of draws against the current history: every row five distinct
-// numbers 1..39 or all zero, no draw twice, appended draws continuing the history without a gap
-// and within kMaxDraws. On the first bad row: false, and a message with its line number.
-bool ParseDrawCsv(const std::string& text, const DrawHistory& current, std::vector<StoredDraw>* rows,
-                  std::string* error);
-
-// Reads a whole file; false with a message naming it when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string* text, std::string* error);
 
 } // namespace tk

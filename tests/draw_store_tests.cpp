@@ -300,47 +300,6 @@ TEST_F(FailedSave, WhileAnotherProgramHoldsTheFile) {
     expectNothingChanged(error, "locked by another program");
 }
 
-TEST(DrawCsv, TheBuiltinHistoryGivesTheCsvOfHistoryFolder) {
-    EXPECT_EQ(HistoryCsv(DrawHistory::builtin()), bytesOf(TK_DRAWS_CSV));
-}
-
-TEST(DrawCsv, EveryBadRowIsRefusedWithItsLine) {
-    const std::string header = "draw,n1,n2,n3,n4,n5\n";
-    struct Case {
-        std::string text;
-        std::string error;
-    };
-    const Case cases[] = {
-        {"draw,a,b,c,d,e\n", "line 1: the first line must be draw,n1,n2,n3,n4,n5"},
-        {"", "line 1: the first line must be"},
-        {header + "1001,1,2,3,4\n", "line 2: expected 6 fields"},
-        {header + "1001,1,2,x,4,5\n", "line 2: 'x' is not a whole number"},
-        {header + "1001,1,2,-3,4,5\n", "line 2: '-3' is not a whole number"},
-        {header + "0,1,2,3,4,5\n", "line 2: draw numbers start at 1"},
-        {header + "32768,1,2,3,4,5\n", "line 2: draw 32768 is past the 32767 draws"},
-        {header + "1001,1,2,3,4,40\n", "line 2: 40 is no number from 1 to 39"},
-        {header + "5,1,2,3,4,5\n1001,1,2,3,4,4\n", "line 3: draw 1001 is not five different numbers"},
-        {header + "1001,0,2,3,4,5\n", "line 2: draw 1001 is not five different numbers"},
-        {header + "1001,1,2,3,4,5\n1001,1,2,3,4,6\n", "line 3: draw 1001 appears again (first on line 2)"},
-        {header + "1001,1,2,3,4,5\n1003,1,2,3,4,6\n", "line 3: draw 1003 leaves a gap: the history ends at draw 1001"},
-    };
-    for (const Case& c : cases) {
-        std::vector<StoredDraw> rows{{1, Draw{}}};
-        std::string error;
-        EXPECT_FALSE(ParseDrawCsv(c.text, DrawHistory::builtin(), &rows, &error)) << c.text;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-    }
-}
-
-TEST(DrawCsv, RowsInAnyOrderWithWindowsLineEndsAndEmptyEntries) {
-    std::vector<StoredDraw> rows;
-    std::string error;
-    ASSERT_TRUE(ParseDrawCsv("draw,n1,n2,n3,n4,n5\r\n1002,5,4,3,2,1\r\n\r\n1001, 0,0,0,0,0\r\n7,1,2,3,4,5\r\n",
-                             DrawHistory::builtin(), &rows, &error))
-        << error;
-    EXPECT_EQ(rows, (std::vector<StoredDraw>{{7, d(1, 2, 3, 4, 5)}, {1001, Draw{}}, {1002, d(5, 4, 3, 2, 1)}}));
-}
-
 TEST(DrawStoreLimits, NoStoredDrawPastTheLimitAndNoGap) {
     TempFolder folder;
     DrawStore store(folder / "draws.sqlite");

@@ -5,15 +5,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "history/InstanceLock.h"
-
-extern char** environ;
 
 namespace {
 
@@ -25,8 +26,16 @@ std::string bytesOf(const std::string& path) {
 }
 
 struct ToolRun {
-    int status = -1;
+    int status = -1; // the exit status, 128 + the signal, or -2 when it did not end in time
     std::string out, err;
+    long peakKb = 0; // the tool's peak resident memory
+};
+
+// Where the tool's standard streams go, and a file size limit for it.
+struct Streams {
+    std::string in = "/dev/null";
+    std::string out; // empty: a file the run reads back into ToolRun::out
+    rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
 class HistoryTool : public ::testing::Test {
@@ -37,34 +46,57 @@ protected:
     }
     ~HistoryTool() override { fs::remove_all(dir); }
 
-    ToolRun run(std::vector<std::string> args) {
+    // Starts the tool on the test's own data and runtime folders. Everything the child does
+    // before exec is async-signal-safe, as it must be after a fork of a threaded program.
+    pid_t start(std::vector<std::string> args, const Streams& streams = {}) {
         args.insert(args.begin(), TK_HISTORY_TOOL);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + dir + "/data", "XDG_RUNTIME_DIR=" + dir, "HOME=" + dir,
-                                     "PATH=/usr/bin:/bin"};
+        env = {"XDG_DATA_HOME=" + dir + "/data", "XDG_RUNTIME_DIR=" + dir, "HOME=" + dir, "PATH=/usr/bin:/bin"};
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-
-        const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        ToolRun result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const std::string outPath = streams.out.empty() ? dir + "/stdout" : streams.out, errPath = dir + "/stderr";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int in = open(streams.in.c_str(), O_RDONLY);
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+            const rlimit limit{streams.fileSizeLimit, streams.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
         }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = bytesOf(outPath);
-        result.err = bytesOf(errPath);
+        return pid;
+    }
+
+    // Waits for it, at most 30 s: a tool that blocks is killed and reported, not waited for.
+    ToolRun finish(pid_t pid, const Streams& streams = {}) {
+        ToolRun result;
+        int status = 0;
+        rusage usage{};
+        for (int waited = 0;; waited += 10) {
+            if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+                result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            if (waited >= 30000) {
+                kill(pid, SIGKILL);
+                wait4(pid, &status, 0, &usage);
+                result.status = -2;
+                break;
+            }
+            usleep(10000);
+        }
+        result.peakKb = usage.ru_maxrss;
+        if (streams.out.empty()) result.out = bytesOf(dir + "/stdout");
+        result.err = bytesOf(dir + "/stderr");
         return result;
     }
+
+    ToolRun run(std::vector<std::string> args, const Streams& streams = {}) { return finish(start(std::move(args), streams), streams); }
 
     std::string csvFile(const std::string& text) {
         const std::string path = dir + "/import-" + std::to_string(++files) + ".csv";
@@ -75,6 +107,7 @@ protected:
     std::string store() const { return dir + "/data/tarnwick-analyzer/draws.sqlite"; }
 
     std::string dir;
+    std::vector<std::string> env;
     int files = 0;
 };
 
@@ -168,6 +201,188 @@ TEST_F(HistoryTool, ReportReadsTheStoreAndItsJsonParses) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("holds draws 1 to 1001"), std::string::npos) << r.err;
     EXPECT_EQ(run({"report", "--from", "x"}).status, 2);
+}
+
+TEST_F(HistoryTool, ADryRunTellsWhatAnImportWouldDoAndLeavesTheStoreByteForByte) {
+    const std::string first = csvFile("draw,n1,n2,n3,n4,n5\n840,1,2,3,4,5\n1001,39,38,37,36,35\n");
+    ToolRun r = run({"import", "--dry-run", first});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir + "/data")); // no store is made for a dry run
+    ASSERT_EQ(run({"import", first}).status, 0);
+    const std::string before = bytesOf(store()), exported = run({"export"}).out;
+
+    // Appends 1002 to 1004, changes 7 and the stored 1001, and repeats 1 (in another order),
+    // 2, 3, 1000 and the stored 840.
+    const std::string file = csvFile("draw;n1;n2;n3;n4;n5\n1003;9;8;7;6;5\n1;34;22;20;4;3\n2;1;7;12;25;27\n"
+                                     "7;1;2;3;4;5\n1002;1;2;3;4;5\n3;2;14;19;24;26\n840;1;2;3;4;5\n"
+                                     "1001;1;2;3;4;6\n1000;13;16;18;19;23\n1004;0;0;0;0;0\n");
+    const std::string summary = "Format: semicolon-separated; columns draw, n1, n2, n3, n4, n5\n"
+                                "Draws appended: 3 (draws 1002 to 1004)\n"
+                                "Draws changed: 2\n"
+                                "  draw 7 (Friday April 10, 1992): 3, 6, 13, 19, 30 -> 1, 2, 3, 4, 5\n"
+                                "  draw 1001 (Thursday February 27, 1997): 39, 38, 37, 36, 35 -> 1, 2, 3, 4, 6\n"
+                                "Rows identical to the history: 5\n";
+    r = run({"import", "--dry-run", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Dry run of " + file + ": nothing is stored.\n" + summary + "The history would end at draw 1004.\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(bytesOf(store()), before);
+    for (const char* beside : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(store() + beside)) << beside;
+    EXPECT_EQ(run({"export"}).out, exported);
+
+    // A file that would be refused: its first bad line, status 1, and still nothing stored.
+    r = run({"import", "--dry-run", csvFile("DRAW,N1,N2,N3,N4,N5\n1002,1,2,3,4,5\n1004,1,2,3,4,5\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Format: comma-separated; columns draw, n1, n2, n3, n4, n5\n"
+                         "First bad line: line 3: draw 1004 leaves a gap: the history ends at draw 1002\n"
+                         "The import would refuse the whole file.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(bytesOf(store()), before);
+
+    // The import itself tells the same, and does it.
+    r = run({"import", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, summary + "Imported from " + file + ": the history now ends at draw 1004.\n");
+    r = run({"check"});
+    for (const char* line : {"Changed built-in draws: 2\n", "Appended draws: 4\n", "History: draws 1 to 1004\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    // Again, it changes nothing and says so.
+    const std::string after = bytesOf(store());
+    r = run({"import", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Draws appended: 0\nDraws changed: 0\nRows identical to the history: 10\n"
+                         "Nothing to import from " + file + ": the history holds every row already.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(bytesOf(store()), after);
+}
+
+// Whatever the input, the tool reads at most a line at a time, refuses what is no file, and
+// ends: the peak memory of each run stays that of a small program.
+TEST_F(HistoryTool, InputWithoutBoundsIsRefusedQuicklyInLittleMemory) {
+    const std::string header = "draw,n1,n2,n3,n4,n5\n";
+    const std::string hugeLine = dir + "/huge-line.csv"; // 100 MB, most of it a hole of zero bytes
+    {
+        std::ofstream(hugeLine, std::ios::binary) << header << "1001,1,2,";
+        ASSERT_EQ(truncate(hugeLine.c_str(), 100 << 20), 0);
+    }
+    const std::string commas = csvFile(header + std::string(10 << 20, ','));
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir + "/folder");
+    std::string allDraws = header;
+    for (int n = 1001; n <= 32767; ++n) allDraws += std::to_string(n) + ",1,2,3,4,5\n";
+    const std::string full = csvFile(allDraws);
+    const std::string escapes = csvFile(header + "1001,1,\x1b]0;owned\x07\x1b[2J,3,4,5\n");
+
+    struct Case {
+        const char* name;
+        std::string file, in;
+        std::string err; // the whole of standard error; empty for a file that is imported
+    };
+    const std::string zeros = "'\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...'";
+    const Case cases[] = {
+        {"a 100 MB line", hugeLine, "/dev/null",
+         hugeLine + ": line 2: the line is longer than 1000 characters: '1001,1,2,\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...'"},
+        {"10 MB of commas", commas, "/dev/null",
+         commas + ": line 2: the line is longer than 1000 characters: '" + std::string(40, ',') + "...'"},
+        {"/dev/zero by name", "/dev/zero", "/dev/null", "cannot read /dev/zero: it is a device, not a regular file"},
+        {"/dev/zero on standard input", "-", "/dev/zero", "standard input: line 1: the line is longer than 1000 characters: " + zeros},
+        {"a FIFO without a writer", fifo, "/dev/null", "cannot read " + fifo + ": it is a FIFO, not a regular file"},
+        {"a folder", dir + "/folder", "/dev/null", "cannot read " + dir + "/folder: it is a folder, not a regular file"},
+        {"escape sequences in a field", escapes, "/dev/null", escapes + ": line 2: '\\x1b]0;owned\\x07\\x1b[2J' is not a whole number"},
+        {"every draw up to the limit", full, "/dev/null", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = run({"import", c.file}, Streams{c.in, "", RLIM_INFINITY});
+        std::printf("[ figure   ] %s: peak resident memory %ld kB\n", c.name, r.peakKb);
+        EXPECT_LT(r.peakKb, 64 * 1024);
+        if (c.err.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.out.find("the history now ends at draw 32767"), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "tarnwick-history: " + c.err + ". Nothing was imported.\n");
+            EXPECT_FALSE(fs::exists(store()));
+        }
+    }
+}
+
+TEST_F(HistoryTool, StandardInputIsReadBeforeTheLockIsTaken) {
+    const std::string pipe = dir + "/input";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t pid = start({"import", "-"}, Streams{pipe, "", RLIM_INFINITY});
+    ASSERT_GT(pid, 0);
+    const int writer = open(pipe.c_str(), O_WRONLY); // meets the tool opening its end
+    ASSERT_GE(writer, 0);
+    usleep(300000);
+    // While the tool waits for its input, the program could start: the lock is free.
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    const int lock = open(tk::InstanceLockPath(tk::kProgramLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_GE(lock, 0);
+    EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    close(lock);
+    const std::string text = "draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n";
+    ASSERT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(writer);
+    const ToolRun r = finish(pid);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Imported from standard input: the history now ends at draw 1001.\n"), std::string::npos) << r.out;
+}
+
+TEST_F(HistoryTool, EveryOutputErrorExitsNonZeroWithItsReason) {
+    for (const char* command : {"export", "check", "report"}) {
+        const ToolRun r = run({command}, Streams{"/dev/null", "/dev/full", RLIM_INFINITY});
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.err.rfind("tarnwick-history: cannot write to standard output", 0), 0u) << r.err;
+        if (std::string(command) != "report") { // report says so itself, without the reason
+            EXPECT_EQ(r.err, "tarnwick-history: cannot write to standard output: No space left on device\n");
+        }
+    }
+    // Past the file size limit the write fails with a message; the signal does not end the tool.
+    ToolRun r = run({"export"}, Streams{"/dev/null", dir + "/limited.csv", 4096});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tarnwick-history: cannot write to standard output: File too large\n");
+    std::string rows = "draw,n1,n2,n3,n4,n5\n";
+    for (int n = 1001; n <= 3000; ++n) rows += std::to_string(n) + ",1,2,3,4,5\n";
+    r = run({"import", csvFile(rows)}, Streams{"/dev/null", "", 8192});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("tarnwick-history: The draws were not saved to " + store() + ": ", 0), 0u) << r.err;
+    EXPECT_EQ(run({"export"}).out, bytesOf(TK_DRAWS_CSV));
+}
+
+TEST_F(HistoryTool, AnOptionGivenTwiceOrNotKnownIsRefused) {
+    const std::string file = csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"report", "--to", "500", "--to", "700"}, "tarnwick-history: --to is given twice\n"},
+        {{"report", "--from", "x"}, "tarnwick-history: --from needs a draw number, not 'x'\n"},
+        {{"import", "--dry-run", "--dry-run", file}, "tarnwick-history: --dry-run is given twice\n"},
+        {{"import", "--force", file}, "tarnwick-history: unknown option --force\n"},
+        {{"import", file, file}, "usage: tarnwick-history COMMAND\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[1];
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(store()));
+}
+
+TEST_F(HistoryTool, HelpDescribesTheFilesImportReads) {
+    const ToolRun r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* text : {"usage: tarnwick-history COMMAND", "import [--dry-run] FILE", "Files import reads:",
+                             "date (DD.MM.YYYY)", "date (MM/DD/YYYY)"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
 } // namespace

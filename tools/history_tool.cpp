@@ -1,12 +1,18 @@
 // tarnwick-history: what a user does with the draw history in bulk, on the same store as the
 // program. Each subcommand is one function in the table below; exit status 0 on success, 1 with a
-// message on standard error when the work could not be done, 2 for a command line it does not know.
+// message on standard error when the work could not be done (writing the output included) or
+// when a dry run finds the file would be refused, 2 for a command line it does not know.
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 #include "history/FairnessReport.h"
@@ -21,36 +27,139 @@ int failWith(const std::string& message) {
     return 1;
 }
 
+// The reason of the first failed write, kept for finishOutput: later calls may change errno.
+int writeErrno = 0;
+
+bool writeOut(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size()) return true;
+    if (!writeErrno) writeErrno = errno;
+    return false;
+}
+
+// Standard output is checked once a command is done, whatever it wrote with: a full disk or a
+// closed pipe is a failure with a message, not a success with half a report.
+int finishOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
+    if (status != 0) return status; // the command has said what went wrong
+    const int err = writeErrno ? writeErrno : errno;
+    return failWith(std::string("cannot write to standard output") + (err ? std::string(": ") + std::strerror(err) : ""));
+}
+
+// The options of one command: each at most once, a value where it takes one, and the rest as
+// positional arguments ("--" ends the options). False with a message for anything else.
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+};
+
+struct Options {
+    std::map<std::string, std::string> given;
+    Args positional;
+    bool has(const std::string& name) const { return given.count(name) != 0; }
+};
+
+bool parseOptions(const Args& args, std::initializer_list<OptionSpec> specs, Options* out, std::string* error) {
+    *out = Options{};
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            out->positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : specs)
+            if (a == s.name) spec = &s;
+        if (!spec) {
+            *error = "unknown option " + a;
+            return false;
+        }
+        if (out->has(a)) {
+            *error = a + " is given twice";
+            return false;
+        }
+        if (spec->takesValue && i + 1 >= args.size()) {
+            *error = a + " needs a value";
+            return false;
+        }
+        out->given[a] = spec->takesValue ? args[++i] : std::string();
+    }
+    return true;
+}
+
+// A command line that is wrong in a way the usage does not show: the message, status 2.
+int commandLineError(const std::string& message) {
+    failWith(message);
+    return 2;
+}
+
 int exportCsv(const Args&) {
     tk::DrawStore store(tk::DefaultStorePath());
     tk::DrawHistory history = tk::DrawHistory::builtin();
     std::string error;
     if (!store.load(&history, &error)) return failWith(error);
-    const std::string csv = tk::HistoryCsv(history);
-    if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0)
-        return failWith("cannot write to standard output");
+    writeOut(tk::HistoryCsv(history)); // a failed write is reported by finishOutput
     return 0;
 }
 
+// What an import of the file would do, on standard output; status 1 when it would be refused.
+int dryRunReport(const std::string& shown, const tk::DrawCsv& csv, const tk::ImportPlan* plan, const tk::CsvProblem& problem) {
+    std::string out = "Dry run of " + shown + ": nothing is stored.\n";
+    if (!plan) {
+        if (problem.line > 1) out += "Format: " + csv.format.describe() + "\n";
+        out += "First bad line: " + problem.text() + "\nThe import would refuse the whole file.\n";
+        writeOut(out);
+        return 1;
+    }
+    out += tk::ImportSummary(csv.format, *plan);
+    out += "The history would end at draw " + std::to_string(plan->totalDraws) + ".\n";
+    writeOut(out);
+    return 0;
+}
+
+// The file is read and checked on its own before the lock is taken, so that a slow pipe or a
+// terminal on standard input never holds it; it is then checked against the history as the
+// store holds it under the lock, and stored in one transaction. A dry run takes no lock and
+// writes nothing.
 int importCsv(const Args& args) {
-    const std::string& file = args[0];
-    if (!tk::AcquireInstanceLock(tk::kProgramLockName))
+    Options options;
+    std::string error;
+    if (!parseOptions(args, {{"--dry-run", false}}, &options, &error)) return commandLineError(error);
+    if (options.positional.size() != 1) return -1;
+    const std::string& file = options.positional[0];
+    const std::string shown = file == "-" ? "standard input" : file;
+    const bool dryRun = options.has("--dry-run");
+
+    tk::DrawCsv csv;
+    tk::CsvProblem problem;
+    const bool read = tk::ReadDrawCsvFile(file, &csv, &problem);
+    if (!read && problem.line == 0) return failWith(problem.reason + ". Nothing was imported.");
+    if (!read && !dryRun) return failWith(shown + ": " + problem.text() + ". Nothing was imported.");
+    if (!read) return dryRunReport(shown, csv, nullptr, problem);
+
+    if (!dryRun && !tk::AcquireInstanceLock(tk::kProgramLockName))
         return failWith("the Tarnwick Lottery Analyzer is running; close it before importing, so that it does not "
                         "overwrite the imported draws. Nothing was imported.");
     tk::DrawStore store(tk::DefaultStorePath());
     tk::DrawHistory current = tk::DrawHistory::builtin();
-    std::string error, text;
     if (!store.load(&current, &error)) return failWith(error + " Nothing was imported.");
-    if (!tk::ReadTextFile(file, &text, &error)) return failWith(error);
-    std::vector<tk::StoredDraw> rows;
-    if (!tk::ParseDrawCsv(text, current, &rows, &error))
-        return failWith(file + ": " + error + ". Nothing was imported.");
-    if (!store.saveAll(rows, &error)) return failWith(error);
-    int appended = 0;
-    for (const tk::StoredDraw& r : rows) appended += r.number > current.TotalDraws;
-    std::cout << "Imported " << rows.size() << " draws from " << file << " (" << rows.size() - static_cast<std::size_t>(appended)
-              << " changed, " << appended << " appended); the history now ends at draw " << current.TotalDraws + appended
-              << ".\n";
+    tk::ImportPlan plan;
+    const bool planned = tk::PlanImport(csv, current, &plan, &problem);
+    if (dryRun) return dryRunReport(shown, csv, planned ? &plan : nullptr, problem);
+    if (!planned) return failWith(shown + ": " + problem.text() + ". Nothing was imported.");
+
+    // Rows the history already holds are not written: an import of them changes nothing.
+    const std::vector<tk::StoredDraw> rows = plan.toStore();
+    if (!rows.empty() && !store.saveAll(rows, &error)) return failWith(error);
+    writeOut(tk::ImportSummary(csv.format, plan) +
+             (rows.empty() ? "Nothing to import from " + shown + ": the history holds every row already.\n"
+                           : "Imported from " + shown + ": the history now ends at draw " + std::to_string(plan.totalDraws) + ".\n"));
     return 0;
 }
 
@@ -86,20 +195,14 @@ int report(const Args& args) {
     std::string error;
     if (!tk::LoadCurrentHistory(tk::DefaultStorePath(), &history, &error)) return failWith(error);
     int from = 1, to = history.TotalDraws;
-    bool json = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            json = true;
-        } else if ((args[i] == "--from" || args[i] == "--to") && i + 1 < args.size()) {
-            if (!parseDrawNumber(args[i + 1], args[i] == "--from" ? &from : &to)) {
-                failWith(args[i] + " needs a draw number, not '" + args[i + 1] + "'");
-                return 2;
-            }
-            ++i;
-        } else {
-            return -1;
-        }
-    }
+    Options options;
+    if (!parseOptions(args, {{"--from", true}, {"--to", true}, {"--json", false}}, &options, &error))
+        return commandLineError(error);
+    if (!options.positional.empty()) return -1;
+    const bool json = options.has("--json");
+    for (const auto& [name, value] : options.given)
+        if (name != "--json" && !parseDrawNumber(value, name == "--from" ? &from : &to))
+            return commandLineError(name + " needs a draw number, not " + tk::Excerpt(value));
     const auto built = tk::BuildFairnessReport(history.Archive, from, to, error);
     if (!built) return failWith(error);
     const std::string out = json ? tk::FairnessReportJson(*built) : tk::FairnessReportText(*built);
@@ -121,35 +224,68 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"export", "", 0, "write the whole current history as CSV to standard output", exportCsv},
-    {"import", " FILE", 1, "append or change draws from a CSV file, all of them or none", importCsv},
+    {"import", " [--dry-run] FILE", kOwnArguments,
+     "append or change draws from a CSV file or - (standard input), all or none", importCsv},
     {"check", "", 0, "verify the store and show what it holds", check},
     {"report", " [--from N] [--to M] [--json]", kOwnArguments,
      "test whether the draws look like a fair draw, as text or JSON", report},
 };
 
-int usage() {
-    std::cerr << "usage: tarnwick-history COMMAND\n\n";
+std::string usageText() {
+    std::string text = "usage: tarnwick-history COMMAND\n\n";
     for (const Command& c : kCommands) {
         const std::string left = std::string(c.name) + c.arguments;
         // A long argument list puts its summary on a line of its own rather than out of the column.
         const std::string gap = left.size() < 14 ? std::string(14 - left.size(), ' ') : "\n" + std::string(16, ' ');
-        std::cerr << "  " << left << gap << c.summary << '\n';
+        text += "  " + left + gap + c.summary + '\n';
     }
-    std::cerr << "\nThe store is $XDG_DATA_HOME/tarnwick-analyzer/draws.sqlite (default ~/.local/share/...).\n";
+    text += "\nThe store is $XDG_DATA_HOME/tarnwick-analyzer/draws.sqlite (default ~/.local/share/...).\n";
+    return text;
+}
+
+int usage() {
+    std::cerr << usageText();
     return 2;
+}
+
+// The files import reads; the README says the same.
+constexpr const char* kImportFormats = R"(
+Files import reads:
+  The first line names the columns, separated by commas, semicolons or tabs, in any case and
+  in any order, each perhaps in double quotes: n1 n2 n3 n4 n5, and draw, date or both.
+    draw                 the draw number, 1 to 32767
+    date                 the day of the draw as YYYY-MM-DD
+    date (DD.MM.YYYY)    ... as 20.03.1992
+    date (MM/DD/YYYY)    ... as 03/20/1992
+  A date must be a draw day of the draw calendar and, beside a draw number, the day of that
+  draw. Each later line is one draw: its five different numbers from 1 to 39 in any order, or
+  0,0,0,0,0 for a draw without a result; blank lines are skipped. No draw twice, no line
+  over 1000 characters; new draws continue the history without a gap. The file export writes (draw,n1,n2,n3,n4,n5) is always read.
+  One bad line refuses the whole file, naming the line and the reason. A row with the same
+  five numbers as the history, in any order, changes nothing.
+  import --dry-run FILE tells what the import would append and change, and stores nothing.
+)";
+
+int help() {
+    writeOut(usageText() + kImportFormats);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past the file size limit a write then fails with EFBIG and a message, instead of the
+    // signal ending the tool without one.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return usage();
     const std::string name = argv[1];
     const Args args(argv + 2, argv + argc);
+    if (name == "--help" || name == "-h" || name == "help") return finishOutput(help());
     for (const Command& c : kCommands)
         if (name == c.name) {
             if (c.argumentCount != kOwnArguments && args.size() != c.argumentCount) return usage();
             const int status = c.run(args);
-            return status < 0 ? usage() : status;
+            return status < 0 ? usage() : finishOutput(status);
         }
     return usage();
 }

@@ -1,11 +1,13 @@
 // libFuzzer target: the history tool's CSV import, parsing and validating against the built-in
-// history. Whatever the bytes, it must return a verdict without crashing, and an accepted file
-// must describe only well-formed draws continuing the history.
+// history. Whatever the bytes, it must return a verdict without crashing; an accepted file must
+// describe only well-formed draws continuing the history, and its summary count every row once;
+// a refusal says why in printable text only, whatever the file held.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 
@@ -25,6 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } else if (error.empty()) {
         std::abort(); // a refusal always says why
+    }
+    for (const char c : error)
+        if (c < 0x20 || c > 0x7e) std::abort();
+
+    tk::DrawCsv csv;
+    tk::CsvProblem problem;
+    tk::ImportPlan plan;
+    if (tk::ReadDrawCsvText(text, &csv, &problem) && tk::PlanImport(csv, builtin, &plan, &problem)) {
+        if (plan.appended.size() + plan.changed.size() + static_cast<std::size_t>(plan.identical) != csv.rows.size() ||
+            plan.totalDraws != builtin.TotalDraws + static_cast<int>(plan.appended.size()))
+            std::abort();
+        for (const char c : tk::ImportSummary(csv.format, plan))
+            if ((c < 0x20 || c > 0x7e) && c != '\n') std::abort();
     }
     return 0;
 }

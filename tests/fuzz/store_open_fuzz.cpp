@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 
