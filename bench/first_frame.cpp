@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    tk::platform::Application application(argc, argv, tk::AnalyzerApp::Name);
+    tk::platform::Application application(argc, argv, tk::AnalyzerApp::Name, tk::AnalyzerApp::DesktopId);
     tk::RegisterAllWindows();
     tk::MainWindow main;
     tk::platform::WindowSystem::setFirstFrameHook([start] {

@@ -7,15 +7,54 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstring>
+
 namespace tk::platform {
 
 namespace {
 
+bool hasValue(FcPattern* pattern, const char* object, const char* wanted) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i)
+        if (std::strcmp(reinterpret_cast<const char*>(value), wanted) == 0) return true;
+    return false;
+}
+
+// The file of the pinned face as fontconfig knows it, or "" when it is not installed. Fontconfig
+// always answers with its nearest face, so the answer counts only when it has our family and style.
+std::string findFontFile() {
+    std::string file;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(kFontStyle));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (hasValue(match, FC_FAMILY, kFontFamily) && hasValue(match, FC_STYLE, kFontStyle) &&
+            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
 QFont makeQFont(QString* familyOut) {
     static QString family;
     if (family.isEmpty()) {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(TK_FONT_FILE));
+        const std::string file = findFontFile();
+        const int id = file.empty() ? -1 : QFontDatabase::addApplicationFont(QString::fromStdString(file));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
+        if (families.isEmpty())
+            std::fprintf(stderr,
+                         "The font %s %s is not installed (Debian package fonts-dejavu-extra); text is drawn "
+                         "in a substitute and may not fit its frames.\n",
+                         kFontFamily, kFontStyle);
         family = families.isEmpty() ? QString::fromLatin1(kFontFamily) : families.first();
     }
     if (familyOut) *familyOut = family;

@@ -595,10 +595,11 @@ bool saveScaledPng(const Bitmap& bitmap, int size, const std::string& path) {
         .save(QString::fromStdString(path), "PNG");
 }
 
-Application::Application(int& argc, char** argv, const std::string& name) {
+Application::Application(int& argc, char** argv, const std::string& name, const std::string& desktopId) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     new QApplication(argc, argv);
     QCoreApplication::setApplicationName(qs(name));
+    QGuiApplication::setDesktopFileName(qs(desktopId));
     QApplication::setFont(programQFont());
 }
 

@@ -15,7 +15,7 @@ AnalyzerApp::~AnalyzerApp() = default;
 int AnalyzerApp::run() {
     // A second start ends at once, with no window and no message.
     if (!AcquireInstanceLock(kProgramLockName)) return 0;
-    platform::Application application(argc_, argv_, Name);
+    platform::Application application(argc_, argv_, Name, DesktopId);
     RegisterAllWindows();
     platform::WindowSystem::setIcon(IconBitmap());
     InstallStoredDraws(DefaultStorePath());
