@@ -1,7 +1,7 @@
 #include "analyses/ConjunctionAnalyzerWindow.h"
 
 #include "analyses/FrequencyAnalysis.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 

@@ -1,7 +1,7 @@
 #include "analyses/FrequencyChartWindow.h"
 
 #include "analyses/FrequencyChart.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 

@@ -1,7 +1,7 @@
 #include "analyses/OverdueChartWindow.h"
 
 #include "analyses/OverdueChart.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 

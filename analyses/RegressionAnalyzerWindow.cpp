@@ -1,7 +1,7 @@
 #include "analyses/RegressionAnalyzerWindow.h"
 
 #include "analyses/RegressionAnalysis.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/Primitives.h"
 
 namespace tk {

@@ -1,7 +1,7 @@
 #include "analyses/TrendGraphWindow.h"
 
 #include "analyses/TrendGraph.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/Primitives.h"
 
 namespace tk {

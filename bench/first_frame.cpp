@@ -5,8 +5,8 @@
 
 #include "platform/Application.h"
 #include "platform/Window.h"
-#include "shell/AnalyzerApp.h"
-#include "shell/MainWindow.h"
+#include "app/AnalyzerApp.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();

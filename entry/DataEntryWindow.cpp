@@ -1,9 +1,9 @@
 #include "entry/DataEntryWindow.h"
 
-#include "history/DateSelectWindow.h"
+#include "dates/DateSelectWindow.h"
 #include "history/DrawHistory.h"
 #include "history/SaveDraw.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/Primitives.h"
 
 namespace tk {

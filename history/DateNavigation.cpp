@@ -4,7 +4,7 @@
 
 #include "history/DrawCalendar.h"
 #include "history/DrawHistory.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 
 namespace tk {
 

@@ -4,7 +4,7 @@
 
 #include "shell/AnalysisWindow.h"
 #include "shell/Help.h"
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 
 namespace tk {
 

@@ -4,7 +4,7 @@
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
 #include "resources/Resources.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "shell/Help.h"
 #include "tests/support/Fixtures.h"
 

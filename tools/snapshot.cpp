@@ -21,8 +21,8 @@
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "shell/AnalysisWindow.h"
-#include "shell/AnalyzerApp.h"
-#include "shell/MainWindow.h"
+#include "app/AnalyzerApp.h"
+#include "app/MainWindow.h"
 
 using namespace tk;
 

@@ -1,4 +1,4 @@
-#include "history/DateSelectWindow.h"
+#include "dates/DateSelectWindow.h"
 
 #include "history/DrawCalendar.h"
 #include "history/DrawHistory.h"

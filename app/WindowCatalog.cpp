@@ -1,7 +1,7 @@
 // The one place that knows every window class: each ViewState gets the factory that builds it.
-#include "shell/AnalyzerApp.h"
+#include "app/AnalyzerApp.h"
 #include "shell/AnalysisWindow.h"
-#include "history/DateSelectWindow.h"
+#include "dates/DateSelectWindow.h"
 #include "analyses/ConjunctionAnalyzerWindow.h"
 #include "analyses/FrequencyAnalyzerWindow.h"
 #include "analyses/FrequencyChartWindow.h"

@@ -1,11 +1,11 @@
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "shell/Primitives.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 namespace tk {
 
