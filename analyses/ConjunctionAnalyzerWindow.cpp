@@ -21,7 +21,7 @@ constexpr int kLevelLineLeft = 44;
 } // namespace
 
 ConjunctionAnalyzerWindow::ConjunctionAnalyzerWindow(platform::Window* owner)
-    : AnalysisWindow(owner, "Conjunction Analyzer", 3, "menu3") {
+    : AnalysisWindow(owner, 3) {
     addPeriodButtons();
     TimePeriod = 1;
 }

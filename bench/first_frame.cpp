@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "app/AnalyzerApp.h"
+#include "app/WindowCatalog.h"
 #include "app/MainWindow.h"
 
 int main(int argc, char** argv) {

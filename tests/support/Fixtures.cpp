@@ -2,7 +2,7 @@
 
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
-#include "app/AnalyzerApp.h"
+#include "app/WindowCatalog.h"
 #include "shell/SharedState.h"
 #include "app/Startup.h"
 
