@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "history/DrawStore.h"
+#include "platform/Application.h"
 #include "platform/Window.h"
-#include "shell/AnalyzerApp.h"
-#include "shell/MainWindow.h"
-#include "shell/StoredDraws.h"
+#include "app/AnalyzerApp.h"
+#include "app/WindowCatalog.h"
+#include "app/MainWindow.h"
+#include "app/StoredDraws.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
