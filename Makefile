@@ -37,7 +37,8 @@ test: build-tests
 	$(MAKE) package-check
 
 # The Debian package as a packager builds it: dpkg-buildflags, no tests (build-deb/).
-package: deps
+package:
+	@bash scripts/install-deps.sh package
 	bash scripts/package.sh build-deb
 
 package-check: deps-test

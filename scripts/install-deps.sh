@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one command needs, only those missing, and says what it is
 # about to install and why. Runs apt-get as root, or through sudo for anyone else.
-#   bash scripts/install-deps.sh run    # building and running the programs
-#   bash scripts/install-deps.sh test   # that, and every test, the sanitizer build, fuzzing, the package
+#   bash scripts/install-deps.sh run      # building and running the programs
+#   bash scripts/install-deps.sh package  # that, and making the Debian package
+#   bash scripts/install-deps.sh test     # all that, and every test, the sanitizer build, fuzzing
 set -euo pipefail
 set_name=${1:-run}
 
@@ -17,6 +18,10 @@ run=(
   "libfontconfig-dev: finds the program's font by name"
   "libboost-dev: the Boost.Math headers of tarnwick-history's fairness report (nothing at run time)"
   "fonts-dejavu-extra: DejaVu Sans Condensed Bold, the font every window is drawn in"
+)
+# Making the Debian package (dpkg-buildflags, dpkg-shlibdeps and objcopy come with build-essential).
+package=(
+  "file: tells CPack which installed files are programs, to strip them and find their libraries"
 )
 # Only for the tests, the figures and the package check.
 test=(
@@ -35,9 +40,10 @@ test=(
   "appstream: appstreamcli validates the AppStream data"
 )
 case $set_name in
-  run) wanted=("${run[@]}") ;;
-  test) wanted=("${run[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  run) wanted=("${run[@]}") what="build and run the program" ;;
+  package) wanted=("${run[@]}" "${package[@]}") what="build the Debian package" ;;
+  test) wanted=("${run[@]}" "${package[@]}" "${test[@]}") what="build and run every test" ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=() reasons=()
@@ -47,7 +53,7 @@ for entry in "${wanted[@]}"; do
   missing+=("$p") reasons+=("  $entry")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "To $([ "$set_name" = run ] && echo "build and run the program" || echo "build and run every test"), installing with apt-get:"
+echo "To $what, installing with apt-get:"
 printf '%s\n' "${reasons[@]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
