@@ -16,15 +16,24 @@ echo "building the package in $build (log: $log)" >&2
 { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DTK_BUILD_TESTS=OFF &&
   cmake --build "$build" -j "$(nproc)" &&
   (cd "$build" && cpack -G DEB); } >"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
-# CPack (3.25) writes the debug package's md5sums with build paths; mend it as dh_strip would
-# have made it: files 0644, the documentation folder a link to the program's.
-ddeb=$(ls "$build"/tarnwick-analyzer-dbgsym_*.ddeb)
-root=$build/dbgsym-root
-rm -rf "$root" && dpkg-deb -R "$ddeb" "$root"
-find "$root/usr/lib/debug" -type f -exec chmod 0644 {} +
-mkdir -p "$root/usr/share/doc" && ln -s tarnwick-analyzer "$root/usr/share/doc/tarnwick-analyzer-dbgsym"
-(cd "$root" && find usr -type f -printf '%P\n' | sort | sed 's|^|usr/|' | xargs md5sum) >"$root/DEBIAN/md5sums"
-sed -i 's|^Section: debug$|Section: non-free/debug|' "$root/DEBIAN/control"
-dpkg-deb --root-owner-group -b "$root" "$ddeb" >>"$log"
-rm -rf "$root"
+# Two things dh_strip does that CPack (3.25) leaves undone, mended on the unpacked packages:
+# the programs keep the compiler's .comment section, and the debug package's md5sums name build
+# paths, its files are executable and it has no documentation folder (a link to the program's).
+repack() { # package, then a command run inside its unpacked tree
+  local package=$1 root=$build/repack
+  shift
+  rm -rf "$root" && dpkg-deb -R "$package" "$root"
+  (cd "$root" && "$@")
+  (cd "$root" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$root/DEBIAN/md5sums"
+  dpkg-deb --root-owner-group -b "$root" "$package" >>"$log"
+  rm -rf "$root"
+}
+strip_comments() { for f in usr/bin/*; do objcopy --remove-section=.comment "$f"; done; }
+mend_dbgsym() {
+  find usr/lib/debug -type f -exec chmod 0644 {} +
+  mkdir -p usr/share/doc && ln -s tarnwick-analyzer usr/share/doc/tarnwick-analyzer-dbgsym
+  sed -i 's|^Section: debug$|Section: non-free/debug|' DEBIAN/control
+}
+repack "$(ls "$build"/tarnwick-analyzer_*.deb)" strip_comments
+repack "$(ls "$build"/tarnwick-analyzer-dbgsym_*.ddeb)" mend_dbgsym
 ls "$build"/tarnwick-analyzer_*.deb

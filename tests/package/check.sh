@@ -14,7 +14,7 @@ dpkg-deb -I "$deb" | grep -E '^ (Depends|Version|Section):'
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
-lintian --fail-on error,warning --info --pedantic "$deb" "$ddeb" 2>&1 | grep -v 'running with root privileges' \
+lintian --fail-on error,warning --info --pedantic --display-experimental "$deb" "$ddeb" 2>&1 | grep -v 'running with root privileges' \
   || [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "FAIL: lintian" >&2; exit 1; }
 echo "lintian: no errors or warnings"
 
@@ -50,5 +50,6 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/$id.desktop)
 xprop -id "$wid" WM_CLASS | grep -q "\"$wm_class\"\$" \
   || { echo "FAIL: window class $(xprop -id "$wid" WM_CLASS) is not StartupWMClass=$wm_class" >&2; exit 1; }
 [ ! -s "$work/stderr" ] || { cat "$work/stderr" >&2; echo "FAIL: the program complained at start-up" >&2; exit 1; }
-/usr/bin/tarnwick-history check >/dev/null
+/usr/bin/tarnwick-history check | grep -q '^No stored draws yet' \
+  || { echo "FAIL: the installed tarnwick-history does not check the store" >&2; exit 1; }
 echo "package check: ok"
