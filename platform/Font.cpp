@@ -44,10 +44,11 @@ std::string findFontFile() {
     return file;
 }
 
-QFont makeQFont(QString* familyOut) {
+QFont makeQFont(QString* familyOut, std::string* fileOut) {
     static QString family;
+    static std::string file;
     if (family.isEmpty()) {
-        const std::string file = findFontFile();
+        file = findFontFile();
         const int id = file.empty() ? -1 : QFontDatabase::addApplicationFont(QString::fromStdString(file));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
         if (families.isEmpty())
@@ -58,6 +59,7 @@ QFont makeQFont(QString* familyOut) {
         family = families.isEmpty() ? QString::fromLatin1(kFontFamily) : families.first();
     }
     if (familyOut) *familyOut = family;
+    if (fileOut) *fileOut = file;
     QFont f(family);
     f.setPixelSize(kFontPixelSize);
     f.setBold(true);
@@ -77,7 +79,7 @@ const Font& Font::program() {
 
 Font::Font() {
     QString family;
-    const QFont qfont = makeQFont(&family);
+    const QFont qfont = makeQFont(&family, &file_);
     family_ = family.toStdString();
     const QFontMetrics metrics(qfont);
     // Centre the font's own height in the line box.
@@ -130,7 +132,7 @@ int Font::textWidth(std::string_view text) const {
 }
 
 // For the widgets that Qt draws itself (buttons, menus, dialogs), the same face and size.
-QFont programQFont() { return makeQFont(nullptr); }
+QFont programQFont() { return makeQFont(nullptr, nullptr); }
 
 } // namespace tk::platform
 

@@ -43,12 +43,15 @@ public:
     int averageCharWidth() const { return averageWidth_; }
     // The family actually loaded; the pinned one unless the face is not installed.
     const std::string& family() const { return family_; }
+    // The font file fontconfig gave for the pinned family and style; empty when it is not installed.
+    const std::string& file() const { return file_; }
 
 private:
     Font();
     std::array<Glyph, 256> glyphs_;
     int averageWidth_ = 8;
     std::string family_;
+    std::string file_;
 };
 
 } // namespace tk::platform
