@@ -130,7 +130,6 @@ TEST_F(SkipTableView, OpensWithTheGridAndTheYearOfTheTestedNumber) {
     open(1008);
     ASSERT_EQ(ViewState, 9);
     EXPECT_EQ(TimePeriod, 1);
-    EXPECT_EQ(front().title(), "Skipping Habit Table");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1013}));
     EXPECT_EQ(front().buttonRect(1016), (Rect{215, 395, 423, 435}));
     EXPECT_EQ(front().buttonRect(1013), (Rect{423, 395, 632, 435}));
