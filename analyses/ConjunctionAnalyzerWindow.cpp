@@ -1,7 +1,6 @@
 #include "analyses/ConjunctionAnalyzerWindow.h"
 
 #include "analyses/FrequencyAnalysis.h"
-#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 

@@ -1,7 +1,6 @@
 #include "analyses/FrequencyChartWindow.h"
 
 #include "analyses/FrequencyChart.h"
-#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
