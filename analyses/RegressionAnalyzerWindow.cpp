@@ -9,8 +9,7 @@ namespace tk {
 namespace {
 namespace layout {
 constexpr Rect kFrame{1, 1, 637, 439};
-// x of year-table row r: 60 is the oldest of the 260 draws, 578 the newest.
-int rowX(int r) { return 2 * r + 58; }
+int rowX(int r) { return RegressionRowX(r); }
 constexpr int kTickTop = 368, kTickBottom = 371;
 constexpr int kChartBottom = 365, kChartTop = 95;
 int rowY(int p) { return 15 * p + 3; }
