@@ -15,7 +15,7 @@ constexpr int kIndicatedLabelX = 440, kIndicatedValueX = 563, kIndicatedY = 10;
 } // namespace layout
 } // namespace
 
-PatternsWindow::PatternsWindow(platform::Window* owner) : AnalysisWindow(owner, "Patterns", 6, "menu6") {
+PatternsWindow::PatternsWindow(platform::Window* owner) : AnalysisWindow(owner, 6) {
     addButtons({{Cmd::Exit, "Exit", 7, 395, 625, 40}});
     TimePeriod = 1;
     addCommand(InternalCommand::RedrawPatterns, [this](int) {
@@ -34,12 +34,12 @@ void PatternsWindow::leftButtonDown(int, int y) {
 void PatternsWindow::paint(platform::Surface& s) {
     using namespace layout;
     s.setBackgroundColour(LightGrey);
-    DrawBoxFrame(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Violet);
+    DrawBoxFrame(s, kFrame, 3, Violet);
     for (int r = 1; r <= kRingSlots; ++r)
         DrawLine(s, PatternColumnX(r), kTickTop, PatternColumnX(r), kTickBottom, PenStyle::Solid, 1, DarkRed);
     DrawText(s, DarkBlue, kYearBackX, kScaleTextY, "<-Year Back");
     DrawText(s, kPresentX, kScaleTextY, "Present->");
-    DrawText(s, Blue, kPeriodX, kScaleTextY, "Past Year - 260 Draws");
+    DrawText(s, Blue, kPeriodX, kScaleTextY, PeriodTitle(1));
     DrawText(s, DarkRed, kIndicatedLabelX, kIndicatedY, "Indicated Number:");
     redrawPatterns(s);
 }

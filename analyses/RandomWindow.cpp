@@ -8,8 +8,6 @@
 namespace tk {
 
 namespace {
-constexpr int kGenerate = 1019;
-
 namespace layout {
 constexpr Rect kFrame{1, 1, 636, 438};
 Rect slotBox(int k, int rowOffset) { return {18 + 120 * k, 10 + rowOffset, 140 + 120 * k, 180 + rowOffset}; }
@@ -36,10 +34,10 @@ void drawDigit(platform::Surface& s, int digit, int x0, int rowOffset) {
 }
 } // namespace
 
-RandomWindow::RandomWindow(platform::Window* owner) : AnalysisWindow(owner, "Random Numbers Generator", 10, "menu0") {
-    addButtons({{kGenerate, "Generate New Random Numbers", 7, 386, 410, 50}, {Cmd::Exit, "Exit", 417, 386, 215, 50}});
+RandomWindow::RandomWindow(platform::Window* owner) : AnalysisWindow(owner, 10) {
+    addButtons({{Cmd::GenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50}, {Cmd::Exit, "Exit", 417, 386, 215, 50}});
     // The repaint only runs after the handler returns, so it shows the set drawn here.
-    addCommand(kGenerate, [this](int) {
+    addCommand(Cmd::GenerateRandom, [this](int) {
         RepaintChartArea();
         GenerateRandomSet();
     });
@@ -47,7 +45,9 @@ RandomWindow::RandomWindow(platform::Window* owner) : AnalysisWindow(owner, "Ran
 
 void RandomWindow::paint(platform::Surface& s) {
     using namespace layout;
-    DrawBoxFrame(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Magenta);
+    DrawBoxFrame(s, kFrame, 3, Magenta);
+    // The paint sorts the shared set in place: GenerateRandomSet leaves it in the order drawn, and
+    // the boxes show it ascending.
     SortRandomSet(RandomSet);
     const std::array<RandomSlot, 5> slots = RandomSlots(RandomSet);
     for (int k = 0; k < 5; ++k) {

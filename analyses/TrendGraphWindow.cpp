@@ -1,7 +1,7 @@
 #include "analyses/TrendGraphWindow.h"
 
 #include "analyses/TrendGraph.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/Primitives.h"
 
 namespace tk {
@@ -15,7 +15,7 @@ constexpr int kPlusLabelX = 613, kMinusLabelX = 616;
 } // namespace layout
 } // namespace
 
-TrendGraphWindow::TrendGraphWindow(platform::Window* owner) : AnalysisWindow(owner, "Trend Graph", 12, "menu_2") {
+TrendGraphWindow::TrendGraphWindow(platform::Window* owner) : AnalysisWindow(owner, 12) {
     addButtons({{Cmd::NumberDown, "Number DN", 7, 395, 208, 40},
                 {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
                 {Cmd::ExitView, "Exit", 423, 395, 209, 40}});
@@ -26,7 +26,7 @@ void TrendGraphWindow::paint(platform::Surface& s) {
     const TrendGraph graph = ComputeTrendGraph(History, SelectedDraw, DrawLimit, TestedNumber);
 
     s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawFilledBox(s, kFrame, 3, Red);
     DrawText(s, DarkBlue, 500, 5, "Tested Number:");
     DrawText(s, 94, 5, "From:");
     DrawText(s, 111, 20, "To:");

@@ -1,16 +1,22 @@
-// Cold start to first frame: the program's start-up, ended as soon as the main window's first
-// frame is on the screen. Run it under /usr/bin/time (bench/first_frame.sh) for the figures.
+// Cold start to first frame: the program's start-up with the loading of the user's store, ended as
+// soon as the main window's first frame is on the screen. Run it under /usr/bin/time
+// (bench/first_frame.sh) for the figures.
 #include <chrono>
 #include <cstdio>
 
+#include "history/DrawStore.h"
+#include "platform/Application.h"
 #include "platform/Window.h"
-#include "shell/AnalyzerApp.h"
-#include "shell/MainWindow.h"
+#include "app/AnalyzerApp.h"
+#include "app/WindowCatalog.h"
+#include "app/MainWindow.h"
+#include "app/StoredDraws.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    tk::platform::Application application(argc, argv, tk::AnalyzerApp::Name);
+    tk::platform::Application application(argc, argv, tk::AnalyzerApp::Name, tk::AnalyzerApp::DesktopId);
     tk::RegisterAllWindows();
+    tk::InstallStoredDraws(tk::DefaultStorePath());
     tk::MainWindow main;
     tk::platform::WindowSystem::setFirstFrameHook([start] {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

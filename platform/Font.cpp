@@ -7,18 +7,59 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstring>
+
 namespace tk::platform {
 
 namespace {
 
-QFont makeQFont(QString* familyOut) {
+bool hasValue(FcPattern* pattern, const char* object, const char* wanted) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i)
+        if (std::strcmp(reinterpret_cast<const char*>(value), wanted) == 0) return true;
+    return false;
+}
+
+// The file of the pinned face as fontconfig knows it, or "" when it is not installed. Fontconfig
+// always answers with its nearest face, so the answer counts only when it has our family and style.
+std::string findFontFile() {
+    std::string file;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(kFontStyle));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (hasValue(match, FC_FAMILY, kFontFamily) && hasValue(match, FC_STYLE, kFontStyle) &&
+            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+QFont makeQFont(QString* familyOut, std::string* fileOut) {
     static QString family;
+    static std::string file;
     if (family.isEmpty()) {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(TK_FONT_FILE));
+        file = findFontFile();
+        const int id = file.empty() ? -1 : QFontDatabase::addApplicationFont(QString::fromStdString(file));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
+        if (families.isEmpty())
+            std::fprintf(stderr,
+                         "The font %s %s is not installed (Debian package fonts-dejavu-extra); text is drawn "
+                         "in a substitute and may not fit its frames.\n",
+                         kFontFamily, kFontStyle);
         family = families.isEmpty() ? QString::fromLatin1(kFontFamily) : families.first();
     }
     if (familyOut) *familyOut = family;
+    if (fileOut) *fileOut = file;
     QFont f(family);
     f.setPixelSize(kFontPixelSize);
     f.setBold(true);
@@ -38,7 +79,7 @@ const Font& Font::program() {
 
 Font::Font() {
     QString family;
-    const QFont qfont = makeQFont(&family);
+    const QFont qfont = makeQFont(&family, &file_);
     family_ = family.toStdString();
     const QFontMetrics metrics(qfont);
     // Centre the font's own height in the line box.
@@ -91,7 +132,7 @@ int Font::textWidth(std::string_view text) const {
 }
 
 // For the widgets that Qt draws itself (buttons, menus, dialogs), the same face and size.
-QFont programQFont() { return makeQFont(nullptr); }
+QFont programQFont() { return makeQFont(nullptr, nullptr); }
 
 } // namespace tk::platform
 

@@ -16,6 +16,7 @@ namespace tk::platform {
 inline constexpr int kFontPixelSize = 13;
 inline constexpr int kLineHeight = 16;
 inline constexpr const char* kFontFamily = "DejaVu Sans";
+inline constexpr const char* kFontStyle = "Condensed Bold"; // looked up through fontconfig
 
 // A run of lit pixels in one row of a glyph's mask.
 struct GlyphSpan {
@@ -40,14 +41,17 @@ public:
     int textWidth(std::string_view text) const;
     // Mean advance of a..z and A..Z, the base of dialog units.
     int averageCharWidth() const { return averageWidth_; }
-    // The family actually loaded; the pinned one unless the font file is missing.
+    // The family actually loaded; the pinned one unless the face is not installed.
     const std::string& family() const { return family_; }
+    // The font file fontconfig gave for the pinned family and style; empty when it is not installed.
+    const std::string& file() const { return file_; }
 
 private:
     Font();
     std::array<Glyph, 256> glyphs_;
     int averageWidth_ = 8;
     std::string family_;
+    std::string file_;
 };
 
 } // namespace tk::platform

@@ -159,6 +159,8 @@ TEST(Surface, ShorterTextLeavesTheTailOfALongerOne) {
 TEST(Surface, TextUsesThePinnedFontWithoutGreys) {
     const auto& font = platform::Font::program();
     EXPECT_EQ(font.family(), "DejaVu Sans");
+    // Found through fontconfig by family and style: the one file the pictures were made with.
+    EXPECT_EQ(font.file().substr(font.file().rfind('/') + 1), "DejaVuSansCondensed-Bold.ttf");
     Surface s(100, 20, LightGrey);
     s.setBackgroundColour(LightGrey);
     s.setTextColour(Black);

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "analyses/RandomSet.h"
+#include "app/WindowCatalog.h"
 #include "history/DrawHistory.h"
 #include "resources/Resources.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "shell/Help.h"
 #include "tests/support/Fixtures.h"
 
@@ -16,7 +17,7 @@ using testing::ProgramTest;
 // A minimal analysis window, so that the frame can be checked on its own.
 class StubWindow : public AnalysisWindow {
 public:
-    StubWindow(platform::Window* owner, int state) : AnalysisWindow(owner, "Stub", state, "menu2") {
+    StubWindow(platform::Window* owner, int state) : AnalysisWindow(owner, state) {
         addButtons({{1015, "Number DOWN", 7, 395, 208, 40}, {1016, "Number UP", 215, 395, 208, 40},
                     {1013, "Exit", 423, 395, 209, 40}});
         TimePeriod = 1;
@@ -29,8 +30,17 @@ class Shell : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        RegisterWindow(2, [](AnalysisWindow& owner) { return std::make_unique<StubWindow>(&owner, 2); });
+        // The program's catalogue with the stub in row 2.
+        rows.assign(ProgramWindows().begin(), ProgramWindows().end());
+        for (WindowSpec& row : rows)
+            if (row.viewState == 2) row.factory = [](AnalysisWindow& owner) { return std::make_unique<StubWindow>(&owner, 2); };
+        UseWindowCatalogue(rows);
     }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        RegisterAllWindows();
+    }
+    std::vector<WindowSpec> rows;
     bool mainMenuEnabled() {
         for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118})
             if (!main->menuItemEnabled(id)) return false;
@@ -54,7 +64,7 @@ TEST_F(Shell, StartsInTheMainWindowWithTheBuiltInHistory) {
     EXPECT_EQ(platform::WindowSystem::topLevelTitle(), "Tarnwick Lottery Analyzer");
     EXPECT_EQ(main->buttonIds(), (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010}));
     EXPECT_EQ(main->buttonRect(1007), (platform::Rect{359, 330, 588, 365}));
-    EXPECT_EQ(main->buttonRect(1010), (platform::Rect{259, 260, 379, 330}));
+    EXPECT_EQ(main->buttonRect(Cmd::ExitProgram), (platform::Rect{259, 260, 379, 330}));
     for (int i = 0; i < 5; ++i)
         for (int j = i + 1; j < 5; ++j) EXPECT_NE(RandomSet[static_cast<std::size_t>(i)], RandomSet[static_cast<std::size_t>(j)]);
 }
@@ -76,9 +86,9 @@ TEST_F(Shell, OpeningAWindowLocksTheMainWindowAndExitUnlocksIt) {
     EXPECT_EQ(&front(), stub());
     EXPECT_TRUE(mainMenuGrayed());
     main->command(1000); // a main-window button while a window is open is ignored
-    main->command(1010);
+    main->command(Cmd::ExitProgram);
     EXPECT_EQ(ViewState, 2);
-    front().clickButton(1013);
+    front().clickButton(Cmd::Exit);
     settle();
     EXPECT_EQ(ViewState, 0);
     EXPECT_EQ(CurrentAnalysisWindow(), nullptr);
@@ -104,7 +114,7 @@ TEST_F(Shell, NumberDownAndUpWrapAndRepaintExactlyTheChartArea) {
 TEST_F(Shell, TheTestedNumberCarriesFromWindowToWindow) {
     open(1001);
     front().chooseMenuItem(623);
-    front().clickButton(1013);
+    front().clickButton(Cmd::Exit);
     settle();
     open(1001);
     EXPECT_EQ(TestedNumber, 23);
@@ -130,7 +140,7 @@ TEST_F(Shell, AWindowThatCannotBeCreatedIsReportedAndUndone) {
 
 TEST_F(Shell, ExitProgramOnlyFromTheMainWindow) {
     open(1001);
-    main->command(1010);
+    main->command(Cmd::ExitProgram);
     EXPECT_EQ(ViewState, 2); // nothing happened; the loop is not running here, so no quit either
 }
 
@@ -178,6 +188,7 @@ TEST_F(Shell, HelpTextsStandAsWritten) {
 }
 
 TEST(Resources, EveryMenuAndDialogTheProgramNamesExists) {
+    RegisterAllWindows();
     for (const char* name : {"menum", "menu0", "menu1", "menu2", "menu3", "menu4", "menu5", "menu6", "menu7", "menu8",
                              "menu9", "menu_1", "menu_2", "menu_3", "MENU5", "Menu_3"})
         EXPECT_NE(FindMenuOrNull(name), nullptr) << name;

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTK_FUZZ=ON -DTK_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target csv_import_fuzz store_open_fuzz
 for target in csv:csv_import_fuzz store:store_open_fuzz; do
   corpus=${target%%:*} binary=${target##*:}

@@ -5,7 +5,9 @@ namespace tk {
 
 class AnalyzerApp {
 public:
-    static constexpr const char* Name = "TK";
+    // What docks match to the desktop entry: its StartupWMClass and its file name.
+    static constexpr const char* Name = "tarnwick-analyzer";
+    static constexpr const char* DesktopId = "org.tarnwick.LotteryAnalyzer";
     AnalyzerApp(int& argc, char** argv);
     ~AnalyzerApp();
     int run();
@@ -14,8 +16,5 @@ private:
     int& argc_;
     char** argv_;
 };
-
-// Registers the factory of every window the main window and the date windows open.
-void RegisterAllWindows();
 
 } // namespace tk

@@ -1,11 +1,13 @@
-#include "shell/AnalyzerApp.h"
+#include "app/AnalyzerApp.h"
 
+#include "app/MainWindow.h"
+#include "app/StoredDraws.h"
+#include "app/WindowCatalog.h"
 #include "history/DrawStore.h"
 #include "history/InstanceLock.h"
+#include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
-#include "shell/MainWindow.h"
-#include "shell/StoredDraws.h"
 
 namespace tk {
 
@@ -15,7 +17,7 @@ AnalyzerApp::~AnalyzerApp() = default;
 int AnalyzerApp::run() {
     // A second start ends at once, with no window and no message.
     if (!AcquireInstanceLock(kProgramLockName)) return 0;
-    platform::Application application(argc_, argv_, Name);
+    platform::Application application(argc_, argv_, Name, DesktopId);
     RegisterAllWindows();
     platform::WindowSystem::setIcon(IconBitmap());
     InstallStoredDraws(DefaultStorePath());
