@@ -40,7 +40,7 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + dir + "/data", "XDG_RUNTIME_DIR=" + dir, "HOME=" + dir,
+        std::vector<std::string> env{"XDG_DATA_HOME=" + dir + "/data", "HOME=" + dir,
                                      "PATH=/usr/bin:/bin"};
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
@@ -136,15 +136,26 @@ TEST_F(HistoryTool, FailuresExitNonZeroWithAMessage) {
     EXPECT_NE(r.err.find("usage: tarnwick-history COMMAND"), std::string::npos);
 }
 
-TEST_F(HistoryTool, ImportIsRefusedWhileTheProgramRuns) {
-    // The running program holds its lock in the same runtime folder.
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    ASSERT_TRUE(tk::AcquireInstanceLock(tk::kProgramLockName));
-    unsetenv("XDG_RUNTIME_DIR");
-    const ToolRun r = run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("is running"), std::string::npos) << r.err;
-    EXPECT_EQ(run({"export"}).out.find("1001,"), std::string::npos);
+// The program and an import never both write: the import is refused while the program runs,
+// and a second import while the first one runs is told that, not that the program runs.
+TEST_F(HistoryTool, ImportIsRefusedWhileTheProgramOrAnotherImportHoldsTheStore) {
+    const std::string file = csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n");
+    for (const char* holder : {tk::kProgramHolder, "import"}) {
+        SCOPED_TRACE(holder);
+        const tk::StoreLock lock(store(), holder);
+        ASSERT_TRUE(lock.held()) << lock.problem();
+        const ToolRun r = run({"import", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("tarnwick-history: ") +
+                             (holder == std::string("import")
+                                  ? "tarnwick-history import is already running on the store; wait until it has finished."
+                                  : "the Tarnwick Lottery Analyzer is running; close it before importing, so that it does not "
+                                    "overwrite the changed draws.") +
+                             " Nothing was imported.\n");
+        EXPECT_EQ(run({"export"}).out.find("1001,"), std::string::npos);
+    }
+    // Once the holder has gone the import runs (and no runtime folder is set: the lock lies beside the store).
+    EXPECT_EQ(run({"import", file}).status, 0);
 }
 
 } // namespace

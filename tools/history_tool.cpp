@@ -21,6 +21,19 @@ int failWith(const std::string& message) {
     return 1;
 }
 
+// The store's lock for a command that writes; a message for why it cannot run, or empty.
+// Notes about loose modes mended on the way go to standard error.
+std::string lockRefusal(const tk::StoreLock& lock, const std::string& doing) {
+    for (const std::string& note : lock.notes()) std::cerr << "tarnwick-history: note: " << note << '\n';
+    if (lock.held()) return {};
+    if (lock.state() == tk::StoreLock::State::Unusable)
+        return "the draw store cannot be guarded against a second writer: " + lock.problem() + ".";
+    if (lock.holder() == tk::kProgramHolder || lock.holder().empty())
+        return "the Tarnwick Lottery Analyzer is running; close it before " + doing +
+               ", so that it does not overwrite the changed draws.";
+    return "tarnwick-history " + lock.holder() + " is already running on the store; wait until it has finished.";
+}
+
 int exportCsv(const Args&) {
     tk::DrawStore store(tk::DefaultStorePath());
     tk::DrawHistory history = tk::DrawHistory::builtin();
@@ -34,9 +47,9 @@ int exportCsv(const Args&) {
 
 int importCsv(const Args& args) {
     const std::string& file = args[0];
-    if (!tk::AcquireInstanceLock(tk::kProgramLockName))
-        return failWith("the Tarnwick Lottery Analyzer is running; close it before importing, so that it does not "
-                        "overwrite the imported draws. Nothing was imported.");
+    const tk::StoreLock lock(tk::DefaultStorePath(), "import");
+    if (const std::string refusal = lockRefusal(lock, "importing"); !refusal.empty())
+        return failWith(refusal + " Nothing was imported.");
     tk::DrawStore store(tk::DefaultStorePath());
     tk::DrawHistory current = tk::DrawHistory::builtin();
     std::string error, text;
@@ -45,7 +58,7 @@ int importCsv(const Args& args) {
     std::vector<tk::StoredDraw> rows;
     if (!tk::ParseDrawCsv(text, current, &rows, &error))
         return failWith(file + ": " + error + ". Nothing was imported.");
-    if (!store.saveAll(rows, &error)) return failWith(error);
+    if (!store.saveAll(rows, "import " + file, &error)) return failWith(error);
     int appended = 0;
     for (const tk::StoredDraw& r : rows) appended += r.number > current.TotalDraws;
     std::cout << "Imported " << rows.size() << " draws from " << file << " (" << rows.size() - static_cast<std::size_t>(appended)
