@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts an Xvfb, then the program's start-up to its first frame several times, under /usr/bin/time:
-# wall time of the whole process and its peak resident memory.
+# wall time of the whole process and its peak resident memory; first with no stored draws, then
+# with a store of 30,000 appended draws made by tarnwick-history import.
 #   bash bench/first_frame.sh build [runs]
 set -euo pipefail
 build=${1:-build}
@@ -11,6 +12,11 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
-for i in $(seq "$runs"); do
-  /usr/bin/time -f "process %e s, peak resident %M KB" "$build/bench/tarnwick-first-frame"
+awk 'BEGIN { print "draw,n1,n2,n3,n4,n5"; for (n = 1001; n <= 31000; n++) { a = n % 35 + 1; print n "," a "," a+1 "," a+2 "," a+3 "," a+4 } }' >"$work/draws.csv"
+XDG_DATA_HOME="$work/full" "$build/tarnwick-history" import "$work/draws.csv" >/dev/null
+for store in empty full; do
+  echo "store: $store"
+  for i in $(seq "$runs"); do
+    XDG_DATA_HOME="$work/$store" /usr/bin/time -f "process %e s, peak resident %M KB" "$build/bench/tarnwick-first-frame"
+  done
 done

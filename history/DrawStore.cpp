@@ -39,18 +39,16 @@ constexpr const char* kLayout1Schema =
     " n4 INTEGER NOT NULL CHECK (n4 BETWEEN 0 AND 39),"
     " n5 INTEGER NOT NULL CHECK (n5 BETWEEN 0 AND 39)"
     ") STRICT;";
-// Layout 2 gives each draw a checksum over its number and numbers, since a changed byte inside a
-// row is damage that SQLite's own checks cannot see; and it holds the change log: one row per
-// save, import or undo, and one per draw it changed with the numbers before and after (packed,
-// see packDraw; NULL before: the draw was appended, NULL after: it was taken away again).
+// Layout 2 keeps the stored draws in blocks of 256 draw numbers, one row a block, so that start-up
+// reads a hundred rows rather than thirty thousand; each block carries a checksum over its number
+// and contents, since a changed byte inside a row is damage that SQLite's own checks cannot see.
+// It also holds the change log: one row per save, import or undo, and one per draw it changed
+// with the numbers before and after (packed, see packDraw; NULL before: the draw was appended,
+// NULL after: it was taken away again).
 constexpr const char* kLayout2Schema =
     "CREATE TABLE draws ("
-    " number INTEGER PRIMARY KEY CHECK (number BETWEEN 1 AND 32767),"
-    " n1 INTEGER NOT NULL CHECK (n1 BETWEEN 0 AND 39),"
-    " n2 INTEGER NOT NULL CHECK (n2 BETWEEN 0 AND 39),"
-    " n3 INTEGER NOT NULL CHECK (n3 BETWEEN 0 AND 39),"
-    " n4 INTEGER NOT NULL CHECK (n4 BETWEEN 0 AND 39),"
-    " n5 INTEGER NOT NULL CHECK (n5 BETWEEN 0 AND 39),"
+    " block INTEGER PRIMARY KEY CHECK (block BETWEEN 0 AND 127),"
+    " draws BLOB NOT NULL CHECK (length(draws) BETWEEN 7 AND 1792 AND length(draws) % 7 = 0),"
     " checksum INTEGER NOT NULL"
     ") STRICT;"
     "CREATE TABLE changes ("
@@ -258,11 +256,59 @@ private:
     std::uint32_t crc_ = 0xFFFFFFFFu;
 };
 
-sqlite3_int64 drawChecksum(sqlite3_int64 number, const Draw& d) {
-    Checksum sum('D');
-    sum.add(number);
-    for (std::uint8_t v : d.n) sum.add(v);
-    return sum.value();
+// Draws 256b + 1 to 256b + 256 form block b; its row holds seven bytes a stored draw, in draw
+// order: the draw number (two bytes, high first) and its five numbers.
+constexpr int kBlockDraws = 256;
+constexpr std::size_t kRecordBytes = 7;
+
+int blockOf(int number) { return (number - 1) / kBlockDraws; }
+
+sqlite3_int64 blockChecksum(sqlite3_int64 block, const std::string& blob) {
+    return Checksum('B').add(block).add(blob).value();
+}
+
+std::string encodeBlock(const std::map<int, Draw>& draws) {
+    std::string blob;
+    blob.reserve(draws.size() * kRecordBytes);
+    for (const auto& [number, d] : draws) {
+        blob += static_cast<char>(number >> 8);
+        blob += static_cast<char>(number & 0xff);
+        for (std::uint8_t v : d.n) blob += static_cast<char>(v);
+    }
+    return blob;
+}
+
+// The draws of one block's row, checked against its checksum and against the way this program
+// writes a block; false with the reason otherwise.
+bool decodeBlock(sqlite3_int64 block, const std::string& blob, sqlite3_int64 checksum, std::vector<StoredDraw>* out,
+                 std::string* reason) {
+    const auto range = [block] {
+        return "the stored draws " + std::to_string(block * kBlockDraws + 1) + " to " + std::to_string(block * kBlockDraws + kBlockDraws);
+    };
+    if (checksum != blockChecksum(block, blob)) {
+        *reason = "the file is damaged: " + range() + " do not match their checksum";
+        return false;
+    }
+    int previous = 0;
+    for (std::size_t i = 0; i < blob.size(); i += kRecordBytes) {
+        const int number = static_cast<std::uint8_t>(blob[i]) << 8 | static_cast<std::uint8_t>(blob[i + 1]);
+        if (blob.size() % kRecordBytes || number < 1 || number <= previous || blockOf(number) != block) {
+            *reason = range() + " are not stored as this program stores them";
+            return false;
+        }
+        StoredDraw row{number, Draw{}};
+        for (std::size_t k = 0; k < row.draw.n.size(); ++k) {
+            const auto v = static_cast<std::uint8_t>(blob[i + 2 + k]);
+            if (v > 39) {
+                *reason = "draw " + std::to_string(number) + " holds " + std::to_string(v) + ", which is no number from 1 to 39";
+                return false;
+            }
+            row.draw.n[k] = v;
+        }
+        out->push_back(row);
+        previous = number;
+    }
+    return true;
 }
 
 // A draw in one integer for the change log, six bits a number; -1 stands for no draw.
@@ -439,21 +485,30 @@ bool validateRows(const std::vector<StoredDraw>& rows, std::string* reason) {
     return true;
 }
 
-// Reads the draws table of an open store of the given layout, checking types, ranges and, from
-// layout 2 on, each row's checksum.
+// Reads the draws table of an open store of the given layout, checking types and ranges and, from
+// layout 2 on, each block's checksum.
 bool readDraws(sqlite3* db, int layout, std::vector<StoredDraw>* rows, std::string* reason) {
     Statement select(db, layout == 1 ? "SELECT number, n1, n2, n3, n4, n5 FROM draws ORDER BY number"
-                                     : "SELECT number, n1, n2, n3, n4, n5, checksum FROM draws ORDER BY number");
+                                     : "SELECT block, draws, checksum FROM draws ORDER BY block");
     if (!select.ok()) {
         *reason = reasonOf(db, select.prepareResult());
         return false;
     }
-    const int columns = layout == 1 ? 6 : 7;
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) {
+        if (layout >= 2) {
+            if (!select.isInteger(0) || sqlite3_column_type(select.get(), 1) != SQLITE_BLOB || !select.isInteger(2)) {
+                *reason = "a row of its draws holds something other than a block of draws";
+                return false;
+            }
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(select.get(), 1));
+            const std::string blob(data, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)));
+            if (!decodeBlock(select.integer(0), blob, select.integer(2), rows, reason)) return false;
+            continue;
+        }
         StoredDraw row;
         bool typed = true;
-        for (int c = 0; c < columns; ++c) typed = typed && select.isInteger(c);
+        for (int c = 0; c < 6; ++c) typed = typed && select.isInteger(c);
         const sqlite3_int64 number = select.integer(0);
         if (!typed) {
             *reason = "a row near draw " + std::to_string(number) + " holds something other than numbers";
@@ -471,11 +526,6 @@ bool readDraws(sqlite3* db, int layout, std::vector<StoredDraw>* rows, std::stri
                 return false;
             }
             row.draw.n[static_cast<std::size_t>(c - 1)] = static_cast<std::uint8_t>(v);
-        }
-        if (layout >= 2 && select.integer(6) != drawChecksum(number, row.draw)) {
-            *reason = "the file is damaged: draw " + std::to_string(number) + " (" + drawText(row.draw) +
-                      ") does not match its checksum";
-            return false;
         }
         rows->push_back(row);
     }
@@ -589,7 +639,8 @@ bool readContents(const std::string& path, bool fullCheck, Contents* out, std::s
     if (!schemaIs(db.get(), out->version, &reason)) return fail(reason);
 
     {
-        Statement check(db.get(), fullCheck ? "PRAGMA integrity_check" : "PRAGMA quick_check");
+        // Start-up reads the draws alone, so it checks their table alone; `check` checks everything.
+        Statement check(db.get(), fullCheck ? "PRAGMA integrity_check" : "PRAGMA quick_check(draws)");
         if (!check.ok()) return fail(reasonOf(db.get(), check.prepareResult()));
         while ((rc = check.step()) == SQLITE_ROW) {
             if (!out->integrity.empty()) out->integrity += "; ";
@@ -661,9 +712,98 @@ std::string nowText() {
     return text;
 }
 
+// The stored draws inside a write transaction: read a block at a time as a change needs them,
+// changed in memory, and written back block by block.
+class StoredBlocks {
+public:
+    StoredBlocks(sqlite3* db, const std::string& denied) : db_(db), denied_(denied) {}
+
+    // The newest draw of the history: the newest stored one, or the last built-in one.
+    bool newest(int* number, std::string* reason) {
+        sqlite3_int64 block = -1;
+        int rc;
+        if (!singleInt(db_, "SELECT coalesce(max(block), -1) FROM draws", &block, &rc)) return failed(rc, reason);
+        *number = kBuiltinCount;
+        if (block < 0) return true;
+        if (!load(static_cast<int>(block), reason)) return false;
+        const auto& draws = blocks_[static_cast<int>(block)];
+        if (!draws.empty()) *number = std::max(*number, draws.rbegin()->first);
+        return true;
+    }
+    // The draw as the history has it: stored, built in, or none past the end.
+    bool current(int number, std::optional<Draw>* draw, std::string* reason) {
+        if (!load(blockOf(number), reason)) return false;
+        const auto& draws = blocks_[blockOf(number)];
+        if (auto it = draws.find(number); it != draws.end())
+            *draw = it->second;
+        else if (number <= kBuiltinCount)
+            *draw = kBuiltinDraws[static_cast<std::size_t>(number - 1)];
+        else
+            *draw = std::nullopt;
+        return true;
+    }
+    // After current(): the draw's new numbers. The store holds differences, so a draw changed
+    // back to its built-in numbers, or taken away again, keeps no record.
+    void set(int number, const std::optional<Draw>& after) {
+        auto& draws = blocks_[blockOf(number)];
+        if (!after || (number <= kBuiltinCount && *after == kBuiltinDraws[static_cast<std::size_t>(number - 1)]))
+            draws.erase(number);
+        else
+            draws[number] = *after;
+        changed_.push_back(blockOf(number));
+    }
+    bool write(std::string* reason) {
+        Statement upsert(db_, "INSERT INTO draws (block, draws, checksum) VALUES (?1, ?2, ?3) "
+                              "ON CONFLICT (block) DO UPDATE SET draws = excluded.draws, checksum = excluded.checksum");
+        Statement remove(db_, "DELETE FROM draws WHERE block = ?1");
+        if (!upsert.ok() || !remove.ok()) return failed(upsert.ok() ? remove.prepareResult() : upsert.prepareResult(), reason);
+        std::sort(changed_.begin(), changed_.end());
+        changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+        for (int block : changed_) {
+            const std::string blob = encodeBlock(blocks_[block]);
+            Statement& st = blob.empty() ? remove : upsert;
+            st.reset();
+            st.bind(1, block);
+            if (!blob.empty()) {
+                sqlite3_bind_blob(st.get(), 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+                st.bind(3, blockChecksum(block, blob));
+            }
+            if (const int rc = st.step(); rc != SQLITE_DONE) return failed(rc, reason);
+        }
+        return true;
+    }
+
+private:
+    bool failed(int rc, std::string* reason) const {
+        *reason = reasonOf(db_, rc, denied_);
+        return false;
+    }
+    bool load(int block, std::string* reason) {
+        if (blocks_.count(block)) return true;
+        Statement select(db_, "SELECT draws, checksum FROM draws WHERE block = ?1");
+        if (!select.ok()) return failed(select.prepareResult(), reason);
+        select.bind(1, block);
+        std::map<int, Draw>& draws = blocks_[block];
+        const int rc = select.step();
+        if (rc == SQLITE_DONE) return true;
+        if (rc != SQLITE_ROW) return failed(rc, reason);
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(select.get(), 0));
+        const std::string blob(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+        std::vector<StoredDraw> rows;
+        if (!decodeBlock(block, blob, select.integer(1), &rows, reason)) return false;
+        for (const StoredDraw& r : rows) draws[r.number] = r.draw;
+        return true;
+    }
+
+    sqlite3* db_;
+    const std::string& denied_;
+    std::map<int, std::map<int, Draw>> blocks_;
+    std::vector<int> changed_;
+};
+
 // Layout 1 to layout 2 inside the caller's transaction: the draws are read, the table is made
-// again with checksums, and the change log starts empty. The tables are made from the same text
-// as a new store's, so that the upgraded file is exactly what a new one would be.
+// again in blocks with checksums, and the change log starts empty. The tables are made from the
+// same text as a new store's, so that the upgraded file is exactly what a new one would be.
 bool upgradeFromLayout1(sqlite3* db, const std::string& denied, std::string* reason) {
     std::vector<StoredDraw> rows;
     if (!readDraws(db, 1, &rows, reason)) return false;
@@ -672,65 +812,35 @@ bool upgradeFromLayout1(sqlite3* db, const std::string& denied, std::string* rea
         *reason = reasonOf(db, rc, denied);
         return false;
     }
-    Statement insert(db, "INSERT INTO draws (number, n1, n2, n3, n4, n5, checksum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    if (!insert.ok()) {
-        *reason = reasonOf(db, insert.prepareResult(), denied);
-        return false;
-    }
+    StoredBlocks blocks(db, denied);
     for (const StoredDraw& r : rows) {
-        insert.reset();
-        insert.bind(1, r.number);
-        for (int c = 0; c < 5; ++c) insert.bind(c + 2, r.draw.n[static_cast<std::size_t>(c)]);
-        insert.bind(7, drawChecksum(r.number, r.draw));
-        if ((rc = insert.step()) != SQLITE_DONE) {
-            *reason = reasonOf(db, rc, denied);
-            return false;
-        }
+        std::optional<Draw> before;
+        if (!blocks.current(r.number, &before, reason)) return false;
+        blocks.set(r.number, r.draw);
     }
-    return true;
+    return blocks.write(reason);
 }
 
-// Writes the draws' new numbers and the log entry for them, inside the caller's transaction.
-// A draw whose numbers do not change is left out of both.
-bool writeChange(sqlite3* db, const std::vector<LoggedDraw>& changes, const std::string& source, const std::string& denied,
-                 std::string* reason) {
+// The log entry of a change, inside the caller's transaction.
+bool logChange(sqlite3* db, const std::vector<LoggedDraw>& changes, const std::string& source, const std::string& denied,
+               std::string* reason) {
     int rc = SQLITE_OK;
     const auto failed = [&](int code) {
         *reason = reasonOf(db, code, denied);
         return false;
     };
-    Statement upsert(db,
-                     "INSERT INTO draws (number, n1, n2, n3, n4, n5, checksum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
-                     "ON CONFLICT (number) DO UPDATE SET n1 = excluded.n1, n2 = excluded.n2, n3 = excluded.n3, "
-                     "n4 = excluded.n4, n5 = excluded.n5, checksum = excluded.checksum");
-    Statement remove(db, "DELETE FROM draws WHERE number = ?1");
-    Statement logChange(db, "INSERT INTO changes (id, made, source, checksum) VALUES (?1, ?2, ?3, ?4)");
+    Statement logEntry(db, "INSERT INTO changes (id, made, source, checksum) VALUES (?1, ?2, ?3, ?4)");
     Statement logDraw(db, "INSERT INTO changed_draws (change, number, before, after, checksum) VALUES (?1, ?2, ?3, ?4, ?5)");
-    for (const Statement* st : {&upsert, &remove, &logChange, &logDraw})
-        if (!st->ok()) return failed(st->prepareResult());
+    if (!logEntry.ok() || !logDraw.ok()) return failed(logEntry.ok() ? logDraw.prepareResult() : logEntry.prepareResult());
     sqlite3_int64 id = 0;
     if (!singleInt(db, "SELECT coalesce(max(id), 0) + 1 FROM changes", &id, &rc)) return failed(rc);
     const std::string made = nowText();
-    logChange.bind(1, id);
-    logChange.bind(2, made);
-    logChange.bind(3, source);
-    logChange.bind(4, changeChecksum(id, made, source));
-    if ((rc = logChange.step()) != SQLITE_DONE) return failed(rc);
-
+    logEntry.bind(1, id);
+    logEntry.bind(2, made);
+    logEntry.bind(3, source);
+    logEntry.bind(4, changeChecksum(id, made, source));
+    if ((rc = logEntry.step()) != SQLITE_DONE) return failed(rc);
     for (const LoggedDraw& c : changes) {
-        if (c.before == c.after) continue;
-        // The store holds differences: a draw changed back to its built-in numbers, or taken away
-        // again, needs no row.
-        const bool asBuiltin = !c.after || (c.number <= kBuiltinCount && *c.after == kBuiltinDraws[static_cast<std::size_t>(c.number - 1)]);
-        Statement& st = asBuiltin ? remove : upsert;
-        st.reset();
-        st.bind(1, c.number);
-        if (!asBuiltin) {
-            for (int k = 0; k < 5; ++k) st.bind(k + 2, c.after->n[static_cast<std::size_t>(k)]);
-            st.bind(7, drawChecksum(c.number, *c.after));
-        }
-        if ((rc = st.step()) != SQLITE_DONE) return failed(rc);
-
         const sqlite3_int64 before = packDraw(c.before), after = packDraw(c.after);
         logDraw.reset();
         logDraw.bind(1, id);
@@ -809,35 +919,23 @@ bool writeStore(const std::string& target, bool fresh, const std::vector<StoredD
         return rollback(why);
     }
 
-    sqlite3_int64 newest = 0;
-    if (!singleInt(db.get(), "SELECT coalesce(max(number), 0) FROM draws", &newest, &rc)) return rollback(reasonOf(db.get(), rc, denied));
-    newest = std::max<sqlite3_int64>(newest, kBuiltinCount);
-    Statement stored(db.get(), "SELECT n1, n2, n3, n4, n5, checksum FROM draws WHERE number = ?1");
-    if (!stored.ok()) return rollback(reasonOf(db.get(), stored.prepareResult()));
+    StoredBlocks blocks(db.get(), denied);
+    int newest = 0;
+    if (std::string why; !blocks.newest(&newest, &why)) return rollback(why);
     std::vector<LoggedDraw> changes;
     changes.reserve(rows.size());
     for (const StoredDraw& r : rows) {
         if (r.number > newest + 1)
             return rollback("the stored history ends at draw " + std::to_string(newest) + ", so draw " +
                             std::to_string(r.number) + " would leave a gap");
-        newest = std::max<sqlite3_int64>(newest, r.number);
+        newest = std::max(newest, r.number);
         LoggedDraw change{r.number, std::nullopt, r.draw};
-        stored.reset();
-        stored.bind(1, r.number);
-        if ((rc = stored.step()) == SQLITE_ROW) {
-            Draw before;
-            for (int c = 0; c < 5; ++c) before.n[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(stored.integer(c));
-            if (stored.integer(5) != drawChecksum(r.number, before))
-                return rollback("the file is damaged: draw " + std::to_string(r.number) + " does not match its checksum");
-            change.before = before;
-        } else if (rc != SQLITE_DONE) {
-            return rollback(reasonOf(db.get(), rc, denied));
-        } else if (r.number <= kBuiltinCount) {
-            change.before = kBuiltinDraws[static_cast<std::size_t>(r.number - 1)];
-        }
+        if (std::string why; !blocks.current(r.number, &change.before, &why)) return rollback(why);
+        if (change.before == change.after) continue;
+        blocks.set(r.number, change.after);
         changes.push_back(change);
     }
-    if (std::string why; !writeChange(db.get(), changes, source, denied, &why)) return rollback(why);
+    if (std::string why; !blocks.write(&why) || !logChange(db.get(), changes, source, denied, &why)) return rollback(why);
     if (!exec(db.get(), "COMMIT", &rc)) return rollback(reasonOf(db.get(), rc, denied));
     return true;
 }
@@ -994,6 +1092,7 @@ bool DrawStore::saveAll(const std::vector<StoredDraw>& unsorted, const std::stri
         if (r.number < 1 || r.number > kMaxDraws)
             return fail("draw numbers run from 1 to " + std::to_string(kMaxDraws));
         if (!r.draw.wellFormed()) return fail("draw " + std::to_string(r.number) + " is not five different numbers from 1 to 39");
+        if (&r != &rows.front() && (&r)[-1].number == r.number) return fail("draw " + std::to_string(r.number) + " is given twice");
     }
     std::string reason;
     if (!makeFolders(folderOf(path_), &reason) || !saveInto(path_, rows, source, busyTimeoutMs_, &reason)) return fail(reason);

@@ -194,7 +194,7 @@ void newerLayoutWithALogBeside(const std::string& path) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     int previous = 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &previous);
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; DELETE FROM draws WHERE number = 840", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; DELETE FROM changed_draws", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     ASSERT_GT(fs::file_size(path + "-wal"), 0u);
 }
@@ -221,10 +221,10 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
         // Draw 1001 is 6, 7, 8, 9, 10: one bit more makes it the sound draw 6, 7, 8, 9, 11.
         {"a flipped bit that changes a draw", [](const std::string& p) {
              writeBytes(p, flipFirst(bytesOf(p), "\x06\x07\x08\x09\x0a", 4, 0x01));
-         }, "the file is damaged: draw 1001 (6, 7, 8, 9, 11) does not match its checksum"},
+         }, "the file is damaged: the stored draws 769 to 1024 do not match their checksum"},
         {"a row written by another program", [](const std::string& p) {
-             rawSql(p, "INSERT INTO draws VALUES (1003, 1, 2, 3, 4, 5, 0)");
-         }, "draw 1003 (1, 2, 3, 4, 5) does not match its checksum"},
+             rawSql(p, "INSERT INTO draws VALUES (4, x'04010102030405', 0)");
+         }, "the stored draws 1025 to 1280 do not match their checksum"},
         {"a trigger of another program", [](const std::string& p) {
              rawSql(p, "CREATE TRIGGER wipe AFTER INSERT ON draws BEGIN DELETE FROM draws; END");
          }, "it holds a trigger 'wipe' that this program never made"},
@@ -306,10 +306,10 @@ TEST(StoreUpgrade, AStoreOfTheFirstLayoutKeepsItsDrawsAndStartsAnEmptyLog) {
     std::vector<StoredDraw> expected = firstRelease;
     expected.push_back({1004, d(1, 2, 3, 4, 6)});
     EXPECT_EQ(rows, expected);
-    // The upgraded draws carry checksums: one changed by another program is caught.
-    rawSql(path, "UPDATE draws SET n1 = 8 WHERE number = 578");
+    // The upgraded draws carry checksums: a draw changed by another program is caught.
+    rawSql(path, "UPDATE draws SET draws = x'024208080a0b0c' WHERE block = 2");
     EXPECT_FALSE(ReadStoredDraws(path, &rows, &error));
-    EXPECT_NE(error.find("draw 578 (8, 8, 9, 10, 11) does not match its checksum"), std::string::npos) << error;
+    EXPECT_NE(error.find("the stored draws 513 to 768 do not match their checksum"), std::string::npos) << error;
 }
 
 // A save whose write fails: the message says what and where, the history in memory and the file

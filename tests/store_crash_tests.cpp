@@ -74,7 +74,8 @@ TEST(StoreCrashSafety, KilledWhileSavingTheStoreKeepsEverySaveThatReturned) {
         StoreSummary summary;
         std::string error;
         ASSERT_TRUE(CheckStore(path, &summary, &error)) << "after kill " << kills << ": " << error;
-        ASSERT_EQ(summary.integrity, "ok");
+        // Killed before the first save returned, there is no store at all, never an empty one.
+        ASSERT_EQ(summary.integrity, summary.exists ? "ok" : "no file");
         DrawHistory history = DrawHistory::builtin();
         ASSERT_TRUE(LoadCurrentHistory(path, &history, &error)) << error;
         // Every reported save is there; at most the one draw in flight when the kill came is
