@@ -186,10 +186,9 @@ std::string flipFirst(const std::string& bytes, const std::string& pattern, std:
     return out;
 }
 
-// A store of a newer layout that another program has switched to write-ahead logging, with a
-// change still in the log beside it.
-void newerLayoutWithALogBeside(const std::string& path) {
-    rawSql(path, "PRAGMA user_version = 3");
+// A store that another program has switched to write-ahead logging, with a change still in the
+// log beside it: opening it would fold the log into the file.
+void withALogBeside(const std::string& path) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     int previous = 0;
@@ -232,7 +231,11 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
          "it holds a table 'notes' that this program never made"},
         {"an altered table", [](const std::string& p) { rawSql(p, "ALTER TABLE draws ADD COLUMN note TEXT"); },
          "its table draws is not as this program makes it"},
-        {"newer layout with a write-ahead log beside it", newerLayoutWithALogBeside, "layout 3; this version reads layouts 1 to 2"},
+        {"newer layout with a write-ahead log beside it", [](const std::string& p) {
+             rawSql(p, "PRAGMA user_version = 3");
+             withALogBeside(p);
+         }, "layout 3; this version reads layouts 1 to 2"},
+        {"switched to write-ahead logging", withALogBeside, "switched it to write-ahead logging"},
         {"negative layout number", [](const std::string& p) { rawSql(p, "PRAGMA user_version = -1"); }, "layout number -1"},
         {"another program's database", [](const std::string& p) {
              writeBytes(p, "");

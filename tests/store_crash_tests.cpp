@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,48 @@ TEST(StoreCrashSafety, KilledWhileSavingTheStoreKeepsEverySaveThatReturned) {
     RecordProperty("committed_unreported", committedUnreported);
     std::printf("%d kills, %d draws saved, %d committed before their report\n", kills, newest - 1000, committedUnreported);
     fs::remove_all(dir);
+}
+
+// A power cut keeps what was synced and may lose the rest. In rollback-journal mode the commit is
+// the deletion of the journal, and a deletion lies in the folder, so a commit that does not sync
+// its folder can come back after a power cut as a hot journal, and the next open rolls the save
+// away. The operating system layer below SQLite is wrapped here to record every deletion and
+// whether SQLite asked for the folder to be synced after it.
+std::vector<std::pair<std::string, int>> deletions;
+sqlite3_vfs* systemLayer = nullptr;
+
+int recordDeletion(sqlite3_vfs*, const char* name, int syncFolder) {
+    deletions.emplace_back(name, syncFolder);
+    return systemLayer->xDelete(systemLayer, name, syncFolder);
+}
+
+TEST(StorePowerCut, EveryCommitSyncsTheFolderAfterDeletingItsJournal) {
+    systemLayer = sqlite3_vfs_find(nullptr);
+    ASSERT_NE(systemLayer, nullptr);
+    sqlite3_vfs recording = *systemLayer;
+    recording.zName = "tk-recording";
+    recording.xDelete = recordDeletion;
+    ASSERT_EQ(sqlite3_vfs_register(&recording, 1), SQLITE_OK);
+
+    std::string pattern = (fs::temp_directory_path() / "tk-power-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    DrawStore store(dir + "/draws.sqlite");
+    std::string error;
+    bool saved = store.save(1001, drawFor(1001), &error); // the first save makes the store
+    for (int n = 1002; saved && n <= 1004; ++n) saved = store.save(n, drawFor(n), &error);
+    saved = saved && store.saveAll({{1, drawFor(1)}, {1005, drawFor(1005)}}, "import test.csv", &error);
+    sqlite3_vfs_register(systemLayer, 1);
+    sqlite3_vfs_unregister(&recording);
+    fs::remove_all(dir);
+    ASSERT_TRUE(saved) << error;
+
+    int commits = 0;
+    for (const auto& [name, syncFolder] : deletions)
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0) {
+            ++commits;
+            EXPECT_EQ(syncFolder, 1) << name;
+        }
+    EXPECT_EQ(commits, 5);
 }
 
 } // namespace
