@@ -2,6 +2,7 @@
 // program (nothing but a message), and what a failed save leaves behind (nothing at all).
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -356,19 +357,23 @@ TEST_F(FailedSave, InAReadOnlyFolder) {
     expectNothingChanged(error, "read-only");
 }
 
-TEST_F(FailedSave, OnAFullDisk) {
-    // The file-size limit cuts every write short, as a full disk does.
+// Runs save under a file-size limit of 1 KB, which cuts every write short as a full disk does.
+bool onAFullDisk(const std::function<bool()>& save) {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto previous = signal(SIGXFSZ, SIG_IGN);
     rlimit tight = saved;
     tight.rlim_cur = 1024;
     setrlimit(RLIMIT_FSIZE, &tight);
-    std::string error;
-    const bool saved_ok = SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error);
+    const bool ok = save();
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
-    EXPECT_FALSE(saved_ok);
+    return ok;
+}
+
+TEST_F(FailedSave, OnAFullDisk) {
+    std::string error;
+    EXPECT_FALSE(onAFullDisk([&] { return SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error); }));
     expectNothingChanged(error, "");
     EXPECT_TRUE(error.find("full") != std::string::npos || error.find("size") != std::string::npos) << error;
 }
@@ -378,17 +383,8 @@ TEST_F(FailedSave, OnAFullDisk) {
 TEST(FailedFirstSave, OnAFullDiskLeavesNoStore) {
     TempFolder folder;
     const std::string path = folder / "tarnwick-analyzer/draws.sqlite";
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &tight);
     std::string error;
-    const bool savedOk = DrawStore(path).save(1001, d(1, 2, 3, 4, 5), &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
-    EXPECT_FALSE(savedOk);
+    EXPECT_FALSE(onAFullDisk([&] { return DrawStore(path).save(1001, d(1, 2, 3, 4, 5), &error); }));
     EXPECT_NE(error.find("Draw 1001 was not saved to " + path), std::string::npos) << error;
     EXPECT_TRUE(fs::is_empty(folder / "tarnwick-analyzer"));
 }
