@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -463,6 +464,7 @@ struct Contents {
     std::vector<StoredDraw> rows;
     std::string integrity;
     int loggedChanges = 0;
+    std::vector<StoreChange> log; // when asked for
 };
 
 bool validateRows(const std::vector<StoredDraw>& rows, std::string* reason) {
@@ -553,20 +555,21 @@ int openForReading(Database* db, const std::string& path, std::vector<std::strin
     return SQLITE_READONLY_ROLLBACK;
 }
 
-// Reads the newest entries of the change log (all of them for newest 0) with their draws,
-// newest first, checking every checksum.
-bool readLog(sqlite3* db, int newest, std::vector<StoreChange>* changes, std::string* reason) {
+// Reads the newest entries of the change log (all of them for newest 0) from change sinceId on,
+// with their draws, newest first, checking every checksum.
+bool readLog(sqlite3* db, int newest, int sinceId, std::vector<StoreChange>* changes, std::string* reason) {
     const auto damaged = [&](const std::string& what) {
         *reason = "the file is damaged: " + what;
         return false;
     };
-    Statement entries(db, "SELECT id, made, source, checksum FROM changes ORDER BY id DESC LIMIT ?1");
+    Statement entries(db, "SELECT id, made, source, checksum FROM changes WHERE id >= ?2 ORDER BY id DESC LIMIT ?1");
     Statement draws(db, "SELECT number, before, after, checksum FROM changed_draws WHERE change = ?1 ORDER BY number");
     if (!entries.ok() || !draws.ok()) {
         *reason = reasonOf(db, entries.ok() ? draws.prepareResult() : entries.prepareResult());
         return false;
     }
     entries.bind(1, newest > 0 ? newest : -1);
+    entries.bind(2, sinceId);
     int rc;
     while ((rc = entries.step()) == SQLITE_ROW) {
         StoreChange change;
@@ -597,7 +600,7 @@ bool readLog(sqlite3* db, int newest, std::vector<StoreChange>* changes, std::st
         *reason = reasonOf(db, rc);
         return false;
     }
-    if (newest == 0) {
+    if (newest == 0 && sinceId == 0) {
         sqlite3_int64 orphans = 0;
         if (!singleInt(db, "SELECT count(*) FROM changed_draws WHERE change NOT IN (SELECT id FROM changes)", &orphans, &rc)) {
             *reason = reasonOf(db, rc);
@@ -610,7 +613,8 @@ bool readLog(sqlite3* db, int newest, std::vector<StoreChange>* changes, std::st
 
 // Opens and reads the whole store. Never changes the file, beyond rolling back the journal of a
 // save that was cut short; a missing file is an empty store.
-bool readContents(const std::string& path, bool fullCheck, Contents* out, std::string* error) {
+// logNewest: how many of the newest log entries to read into out->log (0 all, -1 none).
+bool readContents(const std::string& path, bool fullCheck, int logNewest, Contents* out, std::string* error) {
     const auto fail = [&](const std::string& reason) {
         if (error) *error = "The draw store " + path + " cannot be used: " + reason + ".";
         return false;
@@ -650,10 +654,9 @@ bool readContents(const std::string& path, bool fullCheck, Contents* out, std::s
         if (out->integrity != "ok") return fail("the file is damaged (" + out->integrity + ")");
     }
     if (!readDraws(db.get(), out->version, &out->rows, &reason)) return fail(reason);
-    if (fullCheck && out->version >= 2) {
-        std::vector<StoreChange> changes;
-        if (!readLog(db.get(), 0, &changes, &reason)) return fail(reason);
-        out->loggedChanges = static_cast<int>(changes.size());
+    if (out->version >= 2 && (fullCheck || logNewest >= 0)) {
+        if (!readLog(db.get(), fullCheck ? 0 : logNewest, 0, &out->log, &reason)) return fail(reason);
+        out->loggedChanges = static_cast<int>(out->log.size());
     }
     return true;
 }
@@ -823,7 +826,7 @@ bool upgradeFromLayout1(sqlite3* db, const std::string& denied, std::string* rea
 
 // The log entry of a change, inside the caller's transaction.
 bool logChange(sqlite3* db, const std::vector<LoggedDraw>& changes, const std::string& source, const std::string& denied,
-               std::string* reason) {
+               std::string* reason, StoreChange* written = nullptr) {
     int rc = SQLITE_OK;
     const auto failed = [&](int code) {
         *reason = reasonOf(db, code, denied);
@@ -850,6 +853,7 @@ bool logChange(sqlite3* db, const std::vector<LoggedDraw>& changes, const std::s
         logDraw.bind(5, changedDrawChecksum(id, c.number, before, after));
         if ((rc = logDraw.step()) != SQLITE_DONE) return failed(rc);
     }
+    if (written) *written = StoreChange{static_cast<int>(id), made, source, changes};
     return true;
 }
 
@@ -889,10 +893,13 @@ bool requireCurrentLayout(sqlite3* db, const std::string& denied, std::string* r
     return version == kStoreSchemaVersion || upgradeFromLayout1(db, denied, reason);
 }
 
-// Writes rows as one change in one transaction into the file at target, which holds a store of
-// ours or, when fresh, is an empty file about to become one.
-bool writeStore(const std::string& target, bool fresh, const std::vector<StoredDraw>& rows, const std::string& source,
-                int busyTimeoutMs, std::string* reason) {
+// The work of one write transaction: given the open database and the cause to name for a refused
+// permission; false, with the reason, rolls everything back.
+using TransactionBody = std::function<bool(sqlite3* db, const std::string& denied, std::string* reason)>;
+
+// Runs body in one transaction on the file at target, which holds a store of ours or, when
+// fresh, is an empty file about to become one, and commits it durably.
+bool writeTransaction(const std::string& target, bool fresh, int busyTimeoutMs, const TransactionBody& body, std::string* reason) {
     const std::string denied = folderProblem(folderOf(target));
     Database db;
     int rc = db.open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
@@ -918,26 +925,128 @@ bool writeStore(const std::string& target, bool fresh, const std::vector<StoredD
     } else if (std::string why; !requireCurrentLayout(db.get(), denied, &why)) {
         return rollback(why);
     }
-
-    StoredBlocks blocks(db.get(), denied);
-    int newest = 0;
-    if (std::string why; !blocks.newest(&newest, &why)) return rollback(why);
-    std::vector<LoggedDraw> changes;
-    changes.reserve(rows.size());
-    for (const StoredDraw& r : rows) {
-        if (r.number > newest + 1)
-            return rollback("the stored history ends at draw " + std::to_string(newest) + ", so draw " +
-                            std::to_string(r.number) + " would leave a gap");
-        newest = std::max(newest, r.number);
-        LoggedDraw change{r.number, std::nullopt, r.draw};
-        if (std::string why; !blocks.current(r.number, &change.before, &why)) return rollback(why);
-        if (change.before == change.after) continue;
-        blocks.set(r.number, change.after);
-        changes.push_back(change);
-    }
-    if (std::string why; !blocks.write(&why) || !logChange(db.get(), changes, source, denied, &why)) return rollback(why);
+    if (std::string why; !body(db.get(), denied, &why)) return rollback(why);
     if (!exec(db.get(), "COMMIT", &rc)) return rollback(reasonOf(db.get(), rc, denied));
     return true;
+}
+
+// Writes rows as one change, with its log entry.
+TransactionBody saveRows(const std::vector<StoredDraw>& rows, const std::string& source) {
+    return [&rows, &source](sqlite3* db, const std::string& denied, std::string* reason) {
+        StoredBlocks blocks(db, denied);
+        int newest = 0;
+        if (!blocks.newest(&newest, reason)) return false;
+        std::vector<LoggedDraw> changes;
+        changes.reserve(rows.size());
+        for (const StoredDraw& r : rows) {
+            if (r.number > newest + 1) {
+                *reason = "the stored history ends at draw " + std::to_string(newest) + ", so draw " + std::to_string(r.number) +
+                          " would leave a gap";
+                return false;
+            }
+            newest = std::max(newest, r.number);
+            LoggedDraw change{r.number, std::nullopt, r.draw};
+            if (!blocks.current(r.number, &change.before, reason)) return false;
+            if (change.before == change.after) continue;
+            blocks.set(r.number, change.after);
+            changes.push_back(change);
+        }
+        return blocks.write(reason) && logChange(db, changes, source, denied, reason);
+    };
+}
+
+std::string changeName(const StoreChange& c) {
+    return "change " + std::to_string(c.id) + " (" + c.made + ", " + c.source + ")";
+}
+
+// Takes back the changes of the log named by ids (newest first) as one new change, so that an
+// undo can itself be undone. Each draw must be as the change left it: one that a later change,
+// not taken back with it, changed again is refused by name, and so is a gap in the appended
+// draws that taking back an append would leave.
+TransactionBody undoChanges(int newest, int onlyId, StoreChange* done) {
+    return [newest, onlyId, done](sqlite3* db, const std::string& denied, std::string* reason) {
+        std::vector<StoreChange> log;
+        if (!readLog(db, onlyId ? 0 : newest, onlyId, &log, reason)) return false;
+        std::vector<StoreChange> undone;
+        if (onlyId) {
+            if (log.empty() || log.back().id != onlyId) {
+                *reason = "the change log holds no change " + std::to_string(onlyId);
+                return false;
+            }
+            undone.push_back(log.back());
+        } else {
+            if (static_cast<int>(log.size()) < newest) {
+                *reason = log.empty() ? "the change log is empty: there is nothing to undo"
+                                      : "the change log holds only " + std::to_string(log.size()) +
+                                            (log.size() == 1 ? " change" : " changes");
+                return false;
+            }
+            undone = log;
+        }
+        StoredBlocks blocks(db, denied);
+        std::map<int, std::optional<Draw>> before; // each touched draw as it is now
+        for (const StoreChange& change : undone)
+            for (const LoggedDraw& d : change.draws) {
+                std::optional<Draw> current;
+                if (!blocks.current(d.number, &current, reason)) return false;
+                before.emplace(d.number, current);
+                if (current != d.after) {
+                    // The first change after it that touched the draw (the log is newest first).
+                    const auto later = std::find_if(log.rbegin(), log.rend(), [&](const StoreChange& c) {
+                        return c.id > change.id && std::any_of(c.draws.begin(), c.draws.end(),
+                                                               [&](const LoggedDraw& x) { return x.number == d.number; });
+                    });
+                    *reason = "draw " + std::to_string(d.number) + " was changed again by " +
+                              (later != log.rend() ? changeName(*later) : std::string("a change the log does not hold")) +
+                              ", which is not undone with " + changeName(change);
+                    return false;
+                }
+                blocks.set(d.number, d.before);
+            }
+        std::vector<LoggedDraw> changes;
+        for (const auto& [number, was] : before) {
+            std::optional<Draw> now, next, previous;
+            if (!blocks.current(number, &now, reason) || !blocks.current(number + 1, &next, reason) ||
+                (number > 1 && !blocks.current(number - 1, &previous, reason)))
+                return false;
+            if ((!now && next) || (now && number > 1 && !previous)) {
+                *reason = "taking back " + std::string(now ? "the removal of" : "the append of") + " draw " + std::to_string(number) +
+                          " would leave a gap in the history, since draw " + std::to_string(now ? number - 1 : number + 1) +
+                          (now ? " is missing" : " follows it");
+                return false;
+            }
+            if (was != now) changes.push_back({number, was, now});
+        }
+        const std::string source =
+            undone.size() == 1 ? "undo of change " + std::to_string(undone.front().id)
+                               : "undo of changes " + std::to_string(undone.back().id) + " to " + std::to_string(undone.front().id);
+        return blocks.write(reason) && logChange(db, changes, source, denied, reason, done);
+    };
+}
+
+// Whether the existing store at path may be opened for writing: 0, ENOENT when there is none, or
+// another value with the reason. The file is opened first by us, so that a refused permission is
+// told for what it is, and its header read, so that a file of another program or a newer layout
+// is not even opened by SQLite.
+int mayWriteExisting(const std::string& path, std::string* reason) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ENOENT;
+        *reason = fileProblem(path, errno, true);
+        return EIO;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *reason = "it is not a file";
+        return EIO;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *reason = fileProblem(path, errno, true);
+        return EIO;
+    }
+    ::close(fd);
+    Header header;
+    return readHeader(path, &header, reason) && acceptHeader(header, reason) ? 0 : EIO;
 }
 
 // A new store is made whole under a name of its own beside the final one and given the final
@@ -945,28 +1054,8 @@ bool writeStore(const std::string& target, bool fresh, const std::vector<StoredD
 // cut short leaves no store at all rather than an empty or half-made one.
 bool saveInto(const std::string& path, const std::vector<StoredDraw>& rows, const std::string& source, int busyTimeoutMs,
               std::string* reason) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            *reason = "it is not a file";
-            return false;
-        }
-        // Opened first by us, so that a refused permission is told for what it is, and its header
-        // read, so that a file of another program or a newer layout is not even opened by SQLite.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) {
-            *reason = fileProblem(path, errno, true);
-            return false;
-        }
-        ::close(fd);
-        Header header;
-        if (!readHeader(path, &header, reason) || !acceptHeader(header, reason)) return false;
-        return writeStore(path, false, rows, source, busyTimeoutMs, reason);
-    }
-    if (errno != ENOENT) {
-        *reason = fileProblem(path, errno, true);
-        return false;
-    }
+    if (const int found = mayWriteExisting(path, reason); found != ENOENT)
+        return found == 0 && writeTransaction(path, false, busyTimeoutMs, saveRows(rows, source), reason);
     const std::string fresh = path + ".new", freshJournal = fresh + "-journal";
     const auto removeFresh = [&] {
         ::unlink(freshJournal.c_str());
@@ -980,7 +1069,7 @@ bool saveInto(const std::string& path, const std::vector<StoredDraw>& rows, cons
         return false;
     }
     ::close(fd);
-    bool ok = writeStore(fresh, true, rows, source, busyTimeoutMs, reason);
+    bool ok = writeTransaction(fresh, true, busyTimeoutMs, saveRows(rows, source), reason);
     if (ok && ::link(fresh.c_str(), path.c_str()) != 0) {
         ok = false;
         *reason = errno == EEXIST ? "another program made the store at the same moment; try again"
@@ -1011,14 +1100,14 @@ std::string DefaultStorePath() { return DefaultStoreFolder() + "/draws.sqlite"; 
 
 bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std::string* error) {
     Contents contents;
-    if (!readContents(path, false, &contents, error)) return false;
+    if (!readContents(path, false, -1, &contents, error)) return false;
     *rows = std::move(contents.rows);
     return true;
 }
 
 bool LoadCurrentHistory(const std::string& path, DrawHistory* history, std::string* error) {
     Contents contents;
-    if (!readContents(path, false, &contents, error)) return false;
+    if (!readContents(path, false, -1, &contents, error)) return false;
     DrawHistory loaded = historyWith(contents.rows);
     if (!loaded.invariantsHold()) {
         if (error) *error = "The draw store " + path + " cannot be used: its draws do not form a history.";
@@ -1030,7 +1119,7 @@ bool LoadCurrentHistory(const std::string& path, DrawHistory* history, std::stri
 
 bool CheckStore(const std::string& path, StoreSummary* summary, std::string* error) {
     Contents contents;
-    if (!readContents(path, true, &contents, error)) return false;
+    if (!readContents(path, true, -1, &contents, error)) return false;
     *summary = StoreSummary{};
     summary->exists = contents.exists;
     summary->schemaVersion = contents.version;
@@ -1038,6 +1127,13 @@ bool CheckStore(const std::string& path, StoreSummary* summary, std::string* err
     summary->loggedChanges = contents.loggedChanges;
     for (const StoredDraw& r : contents.rows) (r.number <= kBuiltinCount ? summary->changedDraws : summary->appendedDraws)++;
     summary->totalDraws = kBuiltinCount + summary->appendedDraws;
+    return true;
+}
+
+bool ReadChangeLog(const std::string& path, int newest, std::vector<StoreChange>* changes, std::string* error) {
+    Contents contents;
+    if (!readContents(path, false, newest, &contents, error)) return false;
+    *changes = std::move(contents.log);
     return true;
 }
 
@@ -1096,6 +1192,23 @@ bool DrawStore::saveAll(const std::vector<StoredDraw>& unsorted, const std::stri
     }
     std::string reason;
     if (!makeFolders(folderOf(path_), &reason) || !saveInto(path_, rows, source, busyTimeoutMs_, &reason)) return fail(reason);
+    return true;
+}
+
+bool DrawStore::undo(int count, int onlyChange, StoreChange* done, std::string* error) {
+    const auto fail = [&](const std::string& reason) {
+        if (error) *error = "Nothing was undone in " + path_ + ": " + reason + ".";
+        return false;
+    };
+    if (loadFailed_) return fail("that file could not be read, so it is left as it was");
+    if (count < 1 && onlyChange < 1) return fail("there must be at least one change to undo");
+    std::string reason;
+    const int found = mayWriteExisting(path_, &reason);
+    if (found == ENOENT) return fail("the change log is empty: there is nothing to undo");
+    StoreChange written;
+    if (found != 0 || !writeTransaction(path_, false, busyTimeoutMs_, undoChanges(count, onlyChange, &written), &reason))
+        return fail(reason);
+    if (done) *done = std::move(written);
     return true;
 }
 

@@ -70,6 +70,10 @@ bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std
 // the checksums of the change log included.
 bool CheckStore(const std::string& path, StoreSummary* summary, std::string* error);
 
+// The newest entries of the change log (all of them for newest 0), newest first, each checked
+// against its checksum. No store, or one of the first layout, has an empty log.
+bool ReadChangeLog(const std::string& path, int newest, std::vector<StoreChange>* changes, std::string* error);
+
 // Makes the store's folder (owner only, each new folder synced into its parent) and checks that
 // it belongs to this user. A folder or store file open to other users is closed to them, with a
 // sentence in *notes for each. False, with a message, when the folder cannot be had.
@@ -93,6 +97,12 @@ public:
     // file's name); the one-argument form is the data-entry window's.
     bool saveAll(const std::vector<StoredDraw>& rows, std::string* error) { return saveAll(rows, kDataEntrySource, error); }
     bool saveAll(const std::vector<StoredDraw>& rows, const std::string& source, std::string* error);
+
+    // Takes back the newest count changes of the log, or with onlyChange > 0 that one change, in
+    // one transaction that is itself a change of the log (so an undo can be undone); *done is its
+    // entry. Refused, naming the draw, when a draw is no longer as the change left it because a
+    // later change, not taken back with it, changed it again.
+    bool undo(int count, int onlyChange, StoreChange* done, std::string* error);
 
     // Tests: how long a write waits for another program's lock before it gives up.
     void setBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }

@@ -294,6 +294,9 @@ TEST(StoreUpgrade, AStoreOfTheFirstLayoutKeepsItsDrawsAndStartsAnEmptyLog) {
     StoreSummary summary;
     ASSERT_TRUE(CheckStore(path, &summary, &error)) << error;
     EXPECT_EQ(summary.schemaVersion, 1);
+    std::vector<StoreChange> none{{}};
+    ASSERT_TRUE(ReadChangeLog(path, 0, &none, &error)) << error;
+    EXPECT_TRUE(none.empty());
     EXPECT_EQ(bytesOf(path), original);
 
     DrawStore store(path);
@@ -306,6 +309,11 @@ TEST(StoreUpgrade, AStoreOfTheFirstLayoutKeepsItsDrawsAndStartsAnEmptyLog) {
     EXPECT_EQ(summary.schemaVersion, 2);
     EXPECT_EQ(summary.loggedChanges, 1);
     EXPECT_EQ(summary.totalDraws, 1004);
+    std::vector<StoreChange> log;
+    ASSERT_TRUE(ReadChangeLog(path, 0, &log, &error)) << error;
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].source, kDataEntrySource);
+    EXPECT_EQ(log[0].draws, (std::vector<LoggedDraw>{{1004, std::nullopt, d(1, 2, 3, 4, 6)}}));
     ASSERT_TRUE(ReadStoredDraws(path, &rows, &error)) << error;
     std::vector<StoredDraw> expected = firstRelease;
     expected.push_back({1004, d(1, 2, 3, 4, 6)});

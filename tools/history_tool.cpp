@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "history/DrawCalendar.h"
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 #include "history/FairnessReport.h"
@@ -81,7 +83,8 @@ int check(const Args&) {
               << "Integrity: " << summary.integrity << '\n'
               << "Changed built-in draws: " << summary.changedDraws << '\n'
               << "Appended draws: " << summary.appendedDraws << '\n'
-              << "History: draws 1 to " << summary.totalDraws << '\n';
+              << "History: draws 1 to " << summary.totalDraws << '\n'
+              << "Change log: " << summary.loggedChanges << (summary.loggedChanges == 1 ? " change\n" : " changes\n");
     return 0;
 }
 
@@ -121,6 +124,69 @@ int report(const Args& args) {
     return 0;
 }
 
+// A positive whole number, as --last and undo take it.
+bool parseCount(const std::string& text, int* value) { return parseDrawNumber(text, value) && *value > 0; }
+
+std::string numbersOf(const std::optional<tk::Draw>& d) {
+    if (!d) return "none";
+    std::string text;
+    for (std::uint8_t n : d->n) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+// One entry of the change log as `log` shows it: a heading line, then a line a draw.
+std::string changeText(const tk::StoreChange& c) {
+    std::string text = "Change " + std::to_string(c.id) + ", " + c.made + ", " + c.source + ": " +
+                       (c.draws.empty() ? std::string("no draw changed") :
+                                          std::to_string(c.draws.size()) + (c.draws.size() == 1 ? " draw" : " draws")) + "\n";
+    for (const tk::LoggedDraw& d : c.draws)
+        text += "  draw " + std::to_string(d.number) + " (" + tk::FormatDrawDate(tk::DrawDate(d.number - 1)) + "): " +
+                numbersOf(d.before) + " -> " + numbersOf(d.after) + "\n";
+    return text;
+}
+
+int writeOut(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return failWith("cannot write to standard output");
+    return 0;
+}
+
+// The change log, newest first, all of it or the newest K entries.
+int showLog(const Args& args) {
+    int last = 0;
+    if (!args.empty() && !(args.size() == 2 && args[0] == "--last" && parseCount(args[1], &last))) return -1;
+    std::vector<tk::StoreChange> changes;
+    std::string error;
+    if (!tk::ReadChangeLog(tk::DefaultStorePath(), last, &changes, &error)) return failWith(error);
+    std::string text = changes.empty() ? "The change log is empty.\n" : "";
+    for (const tk::StoreChange& c : changes) text += changeText(c);
+    return writeOut(text);
+}
+
+// Takes back the newest K changes (1 without K), or with --change N that one change.
+int undo(const Args& args) {
+    int count = 1, only = 0;
+    if (args.size() == 1) {
+        if (!parseCount(args[0], &count)) return -1;
+    } else if (args.size() == 2) {
+        if (args[0] != "--change" || !parseCount(args[1], &only)) return -1;
+        count = 0;
+    } else if (!args.empty()) {
+        return -1;
+    }
+    const tk::StoreLock lock(tk::DefaultStorePath(), "undo");
+    if (const std::string refusal = lockRefusal(lock, "undoing changes"); !refusal.empty())
+        return failWith(refusal + " Nothing was undone.");
+    tk::DrawStore store(tk::DefaultStorePath());
+    tk::DrawHistory history = tk::DrawHistory::builtin();
+    std::string error;
+    if (!store.load(&history, &error)) return failWith(error + " Nothing was undone.");
+    tk::StoreChange done;
+    if (!store.undo(count, only, &done, &error)) return failWith(error);
+    if (!store.load(&history, &error)) return failWith(error);
+    return writeOut("Undone as " + changeText(done) + "The history now ends at draw " + std::to_string(history.TotalDraws) + ".\n");
+}
+
 // A command that takes any number of arguments and checks them itself.
 constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
 
@@ -138,6 +204,9 @@ constexpr Command kCommands[] = {
     {"check", "", 0, "verify the store and show what it holds", check},
     {"report", " [--from N] [--to M] [--json]", kOwnArguments,
      "test whether the draws look like a fair draw, as text or JSON", report},
+    {"log", " [--last K]", kOwnArguments, "the changes to the history, newest first, with the draws each touched", showLog},
+    {"undo", " [K | --change N]", kOwnArguments,
+     "take back the newest K changes (1 without K), or change N alone; an undo is a change too", undo},
 };
 
 int usage() {
