@@ -95,6 +95,84 @@ TEST(StoreCrashSafety, KilledWhileSavingTheStoreKeepsEverySaveThatReturned) {
     fs::remove_all(dir);
 }
 
+// The child for undo: appends a draw, undoes the append, undoes that undo (the draw is back),
+// and so on, telling the parent after each step the history's length and the log's.
+struct UndoState {
+    int total = 1000;
+    int changes = 0;
+    int step = 0; // 0 an append comes next, 1 the undo, 2 the undo of the undo
+    UndoState next() const {
+        return {step == 1 ? total - 1 : total + 1, changes + 1, (step + 1) % 3};
+    }
+    friend bool operator==(const UndoState&, const UndoState&) = default;
+};
+
+[[noreturn]] void undoForever(const std::string& path, UndoState state, int reportFd) {
+    DrawStore store(path);
+    DrawHistory history = DrawHistory::builtin();
+    std::string error;
+    if (!store.load(&history, &error)) _exit(3);
+    for (;;) {
+        const bool done = state.step == 0 ? store.save(state.total + 1, drawFor(state.total + 1), &error)
+                                          : store.undo(1, 0, nullptr, &error);
+        if (!done) _exit(4);
+        state = state.next();
+        if (write(reportFd, &state, sizeof state) != sizeof state) _exit(5);
+    }
+}
+
+TEST(StoreCrashSafety, KilledWhileUndoingTheStoreHoldsAllOrNoneOfTheUndo) {
+    std::string pattern = (fs::temp_directory_path() / "tk-crash-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    const std::string path = dir + "/draws.sqlite";
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> delayUs(0, 15000);
+
+    UndoState state; // as the store holds it
+    int undos = 0, kills = 0;
+    for (; kills < 150; ++kills) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            undoForever(path, state, fds[1]);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << WEXITSTATUS(status);
+        UndoState reported = state, r;
+        while (read(fds[0], &r, sizeof r) == sizeof r) {
+            EXPECT_EQ(r, reported.next());
+            undos += reported.step != 0;
+            reported = r;
+        }
+        close(fds[0]);
+
+        StoreSummary summary;
+        std::string error;
+        ASSERT_TRUE(CheckStore(path, &summary, &error)) << "after kill " << kills << ": " << error;
+        ASSERT_EQ(summary.integrity, summary.exists ? "ok" : "no file");
+        // The step reported last is in the store; the one in flight is there whole or not at all.
+        const UndoState found{summary.totalDraws, summary.loggedChanges, 0};
+        const UndoState done{reported.total, reported.changes, 0}, inFlight{reported.next().total, reported.next().changes, 0};
+        ASSERT_TRUE(found == done || found == inFlight)
+            << "after kill " << kills << ": " << found.total << " draws, " << found.changes << " changes; reported "
+            << done.total << ", " << done.changes;
+        state = found == done ? reported : reported.next();
+        DrawHistory history = DrawHistory::builtin();
+        ASSERT_TRUE(LoadCurrentHistory(path, &history, &error)) << error;
+        for (int k = 1001; k <= history.TotalDraws; ++k) ASSERT_EQ(history.archive(k), drawFor(k)) << k;
+    }
+    EXPECT_GT(undos, kills / 2) << "too few undos returned to show anything";
+    std::printf("%d kills, %d undos returned, %d changes logged\n", kills, undos, state.changes);
+    fs::remove_all(dir);
+}
+
 // A power cut keeps what was synced and may lose the rest. In rollback-journal mode the commit is
 // the deletion of the journal, and a deletion lies in the folder, so a commit that does not sync
 // its folder can come back after a power cut as a hot journal, and the next open rolls the save
