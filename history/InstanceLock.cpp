@@ -28,8 +28,9 @@ std::string holderOf(int fd) {
         char text[64];
         const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
         if (got > 0) {
-            std::string word(text, static_cast<std::size_t>(got));
-            while (!word.empty() && (word.back() == '\n' || word.back() == '\0')) word.pop_back();
+            // Only the letters of a command name: the word is shown to the user.
+            std::string word;
+            for (ssize_t i = 0; i < got && ((text[i] >= 'a' && text[i] <= 'z') || text[i] == '-'); ++i) word += text[i];
             if (!word.empty()) return word;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
