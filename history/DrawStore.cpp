@@ -1049,6 +1049,18 @@ int mayWriteExisting(const std::string& path, std::string* reason) {
     return readHeader(path, &header, reason) && acceptHeader(header, reason) ? 0 : EIO;
 }
 
+// Gives a finished new store its name, never over a store that appeared meanwhile: a hard link
+// where the file system has them, else a rename that refuses to replace; 0 or the errno.
+int nameNewStore(const std::string& fresh, const std::string& path) {
+    if (::link(fresh.c_str(), path.c_str()) == 0) return 0;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) return errno;
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return EEXIST;
+    return ::rename(fresh.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
 // A new store is made whole under a name of its own beside the final one and given the final
 // name only once it holds the first change, so that a first save that fails (a full disk) or is
 // cut short leaves no store at all rather than an empty or half-made one.
@@ -1070,7 +1082,7 @@ bool saveInto(const std::string& path, const std::vector<StoredDraw>& rows, cons
     }
     ::close(fd);
     bool ok = writeTransaction(fresh, true, busyTimeoutMs, saveRows(rows, source), reason);
-    if (ok && ::link(fresh.c_str(), path.c_str()) != 0) {
+    if (ok && (errno = nameNewStore(fresh, path)) != 0) {
         ok = false;
         *reason = errno == EEXIST ? "another program made the store at the same moment; try again"
                                   : std::string("the new store could not be given its name (") + std::strerror(errno) + ")";

@@ -2,6 +2,7 @@
 // SQLite finds it sound, every save that returned is in it and nothing that was never saved.
 #include <chrono>
 #include <filesystem>
+#include <algorithm>
 #include <random>
 #include <thread>
 
@@ -25,6 +26,21 @@ Draw drawFor(int n) {
                  static_cast<std::uint8_t>(a + 1), static_cast<std::uint8_t>(a + 3)}};
 }
 
+// Kills come at random moments over a few saves' time, so that each child has time to finish some
+// saves whatever this machine's disk costs (its syncs take from a millisecond to tens of them).
+// The time of one save is measured on a store of its own.
+int killWindowUs() {
+    std::string pattern = (fs::temp_directory_path() / "tk-timing-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    DrawStore store(dir + "/draws.sqlite");
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 1001; n <= 1005; ++n) store.save(n, Draw{{1, 2, 3, 4, 5}}, &error);
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    fs::remove_all(dir);
+    return static_cast<int>(std::clamp<long long>(2 * us, 12000, 100000)); // ten saves, within 12 to 100 ms
+}
+
 // The child: loads the store as start-up does and appends draw after draw, telling the parent
 // each draw number once its save has returned.
 [[noreturn]] void saveForever(const std::string& path, int reportFd) {
@@ -45,7 +61,7 @@ TEST(StoreCrashSafety, KilledWhileSavingTheStoreKeepsEverySaveThatReturned) {
     const std::string dir = mkdtemp(pattern.data());
     const std::string path = dir + "/draws.sqlite";
     std::mt19937 random(20240229);
-    std::uniform_int_distribution<int> delayUs(0, 12000);
+    std::uniform_int_distribution<int> delayUs(0, killWindowUs());
 
     int newest = 1000; // the newest draw in the store
     int committedUnreported = 0, kills = 0;
@@ -126,7 +142,7 @@ TEST(StoreCrashSafety, KilledWhileUndoingTheStoreHoldsAllOrNoneOfTheUndo) {
     const std::string dir = mkdtemp(pattern.data());
     const std::string path = dir + "/draws.sqlite";
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> delayUs(0, 15000);
+    std::uniform_int_distribution<int> delayUs(0, killWindowUs());
 
     UndoState state; // as the store holds it
     int undos = 0, kills = 0;
