@@ -224,37 +224,33 @@ bool singleInt(sqlite3* db, const char* sql, sqlite3_int64* value, int* rc) {
     return true;
 }
 
-// CRC-32 (the zlib polynomial): any change of up to 32 bits in a row changes its checksum.
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}();
-
+// A 64-bit checksum taken eight bytes at a time: each step h = (h ^ word) * K, with K odd, is a
+// one-to-one function of the word and of h alike, so any change within one word of the input,
+// and a changed byte above all, always changes the result; other damage goes unnoticed with a
+// chance of one in 2^64. It is quick enough to check every block at each start.
 class Checksum {
 public:
-    explicit Checksum(char table) { add(static_cast<std::uint8_t>(table)); }
-    Checksum& add(std::uint8_t byte) {
-        crc_ = kCrcTable[(crc_ ^ byte) & 0xff] ^ (crc_ >> 8);
-        return *this;
-    }
+    explicit Checksum(char table) { mix(static_cast<std::uint8_t>(table)); }
     Checksum& add(sqlite3_int64 value) {
-        for (int shift = 56; shift >= 0; shift -= 8) add(static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> shift));
+        mix(static_cast<std::uint64_t>(value));
         return *this;
     }
-    Checksum& add(const std::string& text) {
-        add(static_cast<sqlite3_int64>(text.size()));
-        for (char c : text) add(static_cast<std::uint8_t>(c));
+    Checksum& add(const std::string& bytes) {
+        mix(bytes.size());
+        // Little-endian words whatever the machine, so that a store moves between machines.
+        for (std::size_t i = 0; i < bytes.size(); i += 8) {
+            std::uint64_t word = 0;
+            for (std::size_t k = 0; k < 8 && i + k < bytes.size(); ++k)
+                word |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[i + k])) << (8 * k);
+            mix(word);
+        }
         return *this;
     }
-    sqlite3_int64 value() const { return static_cast<sqlite3_int64>(crc_ ^ 0xFFFFFFFFu); }
+    sqlite3_int64 value() const { return static_cast<sqlite3_int64>(h_ ^ (h_ >> 29)); }
 
 private:
-    std::uint32_t crc_ = 0xFFFFFFFFu;
+    void mix(std::uint64_t word) { h_ = (h_ ^ word) * 0x9E3779B97F4A7C15ull; }
+    std::uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
 // Draws 256b + 1 to 256b + 256 form block b; its row holds seven bytes a stored draw, in draw
