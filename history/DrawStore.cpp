@@ -587,6 +587,9 @@ bool readLog(sqlite3* db, int newest, int sinceId, std::vector<StoreChange>* cha
             d.number = static_cast<int>(number);
             d.before = unpackDraw(before);
             d.after = unpackDraw(after);
+            if (number < 1 || number > kMaxDraws || (d.before && !d.before->wellFormed()) || (d.after && !d.after->wellFormed()))
+                return damaged("draw " + std::to_string(number) + " of change " + std::to_string(id) +
+                               " in the change log is no draw this program writes");
             change.draws.push_back(d);
         }
         if (rc != SQLITE_DONE) break;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,6 +229,24 @@ TEST_F(HistoryTool, UndoOfAChangeThatALaterChangeTouchedIsRefused) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("the change log holds only 4 changes"), std::string::npos) << r.err;
     EXPECT_EQ(run({"undo", "0"}).status, 2);
+}
+
+// The log is checksummed like the draws: an entry changed by another program is damage, for
+// log, check and undo alike, and nothing is written.
+TEST_F(HistoryTool, AChangedLogEntryIsReportedAsDamage) {
+    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")}).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE changes SET source = 'import elsewhere.csv'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string bytes = bytesOf(store());
+    for (const char* command : {"log", "check", "undo"}) {
+        const ToolRun r = run({command});
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find("the file is damaged: change 1 of the change log does not match its checksum"), std::string::npos)
+            << command << ": " << r.err;
+    }
+    EXPECT_EQ(bytesOf(store()), bytes);
 }
 
 TEST_F(HistoryTool, UndoIsRefusedWhileTheProgramRuns) {
