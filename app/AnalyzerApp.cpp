@@ -1,5 +1,7 @@
 #include "app/AnalyzerApp.h"
 
+#include <cstdio>
+
 #include "app/MainWindow.h"
 #include "app/StoredDraws.h"
 #include "app/WindowCatalog.h"
@@ -15,9 +17,12 @@ AnalyzerApp::AnalyzerApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 AnalyzerApp::~AnalyzerApp() = default;
 
 int AnalyzerApp::run() {
+    StoreLock lock(DefaultStorePath(), kProgramHolder);
+    for (const std::string& note : lock.notes()) std::fprintf(stderr, "tarnwick-analyzer: %s\n", note.c_str());
     // A second start ends at once, with no window and no message.
-    if (!AcquireInstanceLock(kProgramLockName)) return 0;
+    if (IsSecondStart(lock)) return 0;
     platform::Application application(argc_, argv_, Name, DesktopId);
+    if (!lock.held()) return ReportStoreLockProblem(lock);
     RegisterAllWindows();
     platform::WindowSystem::setIcon(IconBitmap());
     InstallStoredDraws(DefaultStorePath());

@@ -4,6 +4,7 @@
 
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
+#include "history/InstanceLock.h"
 #include "history/SaveDraw.h"
 #include "platform/Window.h"
 #include "app/Startup.h"
@@ -40,6 +41,22 @@ void ReportStoredDrawsProblem(platform::Window& parent) {
     const std::string text = std::move(startupProblem);
     startupProblem.clear();
     platform::WindowSystem::messageBox(&parent, kStoreProblemCaption, text);
+}
+
+bool IsSecondStart(const StoreLock& lock) {
+    // A holder that has not written its name yet is a program just starting: the likely case.
+    return lock.state() == StoreLock::State::Taken && (lock.holder() == kProgramHolder || lock.holder().empty());
+}
+
+int ReportStoreLockProblem(const StoreLock& lock) {
+    const std::string text =
+        lock.state() == StoreLock::State::Taken
+            ? "tarnwick-history " + lock.holder() + " is changing the stored draws in " + lock.folder() +
+                  ". Start the program again when it has finished."
+            : "The draw store cannot be guarded against a second writer: " + lock.problem() +
+                  ". The program does not start, so that nothing writes to the store unguarded; move that away and start again.";
+    platform::WindowSystem::messageBox(nullptr, kStoreProblemCaption, text);
+    return 1;
 }
 
 } // namespace tk

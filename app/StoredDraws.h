@@ -5,6 +5,7 @@
 
 namespace tk {
 namespace platform { class Window; }
+class StoreLock;
 
 // Installs the start-up loader and the durable writer for the store file at path.
 void InstallStoredDraws(const std::string& path);
@@ -14,7 +15,15 @@ void RemoveStoredDraws();
 // main window is on screen, so the box has a window to belong to.
 void ReportStoredDrawsProblem(platform::Window& parent);
 
-// The caption of that message box.
+// The start-up's verdict on the store's lock, taken before anything else. A second start while
+// the program runs ends at once and silently.
+bool IsSecondStart(const StoreLock& lock);
+// Any other lock the program could not take, told in a message box: tarnwick-history at work on
+// the store, or no lock to be had, in which case the program does not run unguarded. Returns
+// the exit status.
+int ReportStoreLockProblem(const StoreLock& lock);
+
+// The caption of the message boxes.
 inline constexpr const char* kStoreProblemCaption = "Stored Draws";
 
 } // namespace tk

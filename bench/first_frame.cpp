@@ -1,16 +1,17 @@
-// Cold start to first frame: the program's start-up with the loading of the user's store, ended as
-// soon as the main window's first frame is on the screen. Run it under /usr/bin/time
-// (bench/first_frame.sh) for the figures.
+// Cold start to first frame: the program's start-up, its store of draws included, ended as soon as
+// the main window's first frame is on the screen. Run it under /usr/bin/time (bench/first_frame.sh
+// runs it with no store and with 30,000 stored draws) for the figures.
 #include <chrono>
 #include <cstdio>
 
+#include "app/AnalyzerApp.h"
+#include "app/MainWindow.h"
+#include "app/StoredDraws.h"
+#include "app/WindowCatalog.h"
+#include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
-#include "app/AnalyzerApp.h"
-#include "app/WindowCatalog.h"
-#include "app/MainWindow.h"
-#include "app/StoredDraws.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     tk::MainWindow main;
     tk::platform::WindowSystem::setFirstFrameHook([start] {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("first frame after %.1f ms (from main)\n", ms);
+        std::printf("first frame after %.1f ms (from main), %d draws\n", ms, static_cast<int>(tk::History.TotalDraws));
         tk::platform::WindowSystem::quit(0);
     });
     tk::platform::WindowSystem::show(main);

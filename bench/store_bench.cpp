@@ -1,4 +1,5 @@
-// The draw store's figures: start-up with 30,000 stored draws, and one durable save.
+// The draw store's figures: start-up with 30,000 stored draws, and one durable save into a store
+// of 30,000 draws and into one that holds a single draw.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,12 +21,12 @@ tk::Draw drawFor(int n) {
 
 // One store for the whole run, on the machine's disk rather than in memory.
 struct BenchStore {
-    BenchStore() {
+    explicit BenchStore(int stored) {
         std::string pattern = (fs::temp_directory_path() / "tk-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         path = dir + "/draws.sqlite";
         std::vector<tk::StoredDraw> rows;
-        for (int n = 1001; n < 1001 + kStored; ++n) rows.push_back({n, drawFor(n)});
+        for (int n = 1001; n < 1001 + stored; ++n) rows.push_back({n, drawFor(n)});
         std::string error;
         if (!tk::DrawStore(path).saveAll(rows, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
@@ -34,7 +35,7 @@ struct BenchStore {
 };
 
 BenchStore& benchStore() {
-    static BenchStore store;
+    static BenchStore store(kStored);
     return store;
 }
 
@@ -61,5 +62,17 @@ void BM_SaveOneDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOneDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same save into a store that holds one appended draw.
+void BM_SaveOneDrawSmallStore(benchmark::State& state) {
+    static BenchStore small(1);
+    tk::DrawStore store(small.path);
+    int i = 0;
+    for (auto _ : state) {
+        std::string error;
+        if (!store.save(1001, drawFor(1002 + ++i % 2), &error)) state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_SaveOneDrawSmallStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -10,10 +10,11 @@ DrawHistory History = DrawHistory::builtin();
 
 bool Draw::wellFormed() const {
     if (empty()) return true;
-    for (std::size_t i = 0; i < n.size(); ++i) {
-        if (n[i] < 1 || n[i] > 39) return false;
-        for (std::size_t j = i + 1; j < n.size(); ++j)
-            if (n[i] == n[j]) return false;
+    // One bit a number: five different numbers from 1 to 39 set five different bits 1..39.
+    std::uint64_t seen = 0;
+    for (std::uint8_t v : n) {
+        if (v < 1 || v > 39 || (seen >> v & 1)) return false;
+        seen |= std::uint64_t{1} << v;
     }
     return true;
 }

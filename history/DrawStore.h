@@ -2,6 +2,7 @@
 // The user's draw store: the draws that differ from or extend the built-in history, kept in one
 // SQLite file and laid over the built-in history at start-up. Plain C++ without UI includes; all
 // SQL and file handling of the program lives behind this header.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@
 
 namespace tk {
 
-// The layout this program writes; a file of a later layout is refused, never rewritten.
-constexpr int kStoreSchemaVersion = 1;
+// The layout this program writes; a file of a later layout is refused, never rewritten. A store of
+// layout 1 (the first release: draws only) is read as it is and upgraded by the first save.
+constexpr int kStoreSchemaVersion = 2;
 
 // $XDG_DATA_HOME/tarnwick-analyzer, or ~/.local/share/tarnwick-analyzer without it.
 std::string DefaultStoreFolder();
@@ -24,6 +26,22 @@ struct StoredDraw {
     friend bool operator==(const StoredDraw&, const StoredDraw&) = default;
 };
 
+// One draw of a logged change: its numbers before and after. No numbers before: the change
+// appended the draw; none after: it took the draw away again (an undo of an append).
+struct LoggedDraw {
+    int number = 0;
+    std::optional<Draw> before, after;
+    friend bool operator==(const LoggedDraw&, const LoggedDraw&) = default;
+};
+
+// One entry of the change log: a save, an import or an undo, with the draws it changed.
+struct StoreChange {
+    int id = 0;          // 1, 2, ... in the order of the changes
+    std::string made;    // "YYYY-MM-DD HH:MM:SS UTC"
+    std::string source;  // kDataEntrySource, "import FILE", "undo of change N"
+    std::vector<LoggedDraw> draws;
+};
+
 // What a store holds, as `check` reports it.
 struct StoreSummary {
     bool exists = false;       // false: no file yet; the history is the built-in one
@@ -32,7 +50,11 @@ struct StoreSummary {
     int appendedDraws = 0;     // stored rows past the built-in history
     int totalDraws = 0;        // the newest draw of the current history
     std::string integrity;     // SQLite's integrity check: "ok" for a sound file
+    int loggedChanges = 0;     // entries in the change log
 };
+
+// Where a change came from, as the change log tells it.
+inline constexpr const char* kDataEntrySource = "data entry";
 
 // The current history, built-in plus stored, with the year table built. A missing file gives the
 // built-in history. False, with a message naming the file and what is wrong, when the store
@@ -42,8 +64,18 @@ bool LoadCurrentHistory(const std::string& path, DrawHistory* history, std::stri
 // The rows of the store in draw order, validated as LoadCurrentHistory does.
 bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std::string* error);
 
-// Full check of the file for `check` and for tests: SQLite's integrity check plus validation.
+// Full check of the file for `check` and for tests: SQLite's integrity check plus validation,
+// the checksums of the change log included.
 bool CheckStore(const std::string& path, StoreSummary* summary, std::string* error);
+
+// The newest entries of the change log (all of them for newest 0), newest first, each checked
+// against its checksum. No store, or one of the first layout, has an empty log.
+bool ReadChangeLog(const std::string& path, int newest, std::vector<StoreChange>* changes, std::string* error);
+
+// Makes the store's folder (owner only, each new folder synced into its parent) and checks that
+// it belongs to this user. A folder or store file open to other users is closed to them, with a
+// sentence in *notes for each. False, with a message, when the folder cannot be had.
+bool PrepareStoreFolder(const std::string& storePath, std::vector<std::string>* notes, std::string* error);
 
 // The store for one run of the program. Its load decides whether it may write: after a failed
 // load every save is refused, so a file that could not be read stays byte for byte as it was.
@@ -58,8 +90,17 @@ public:
     // Writes one draw in one durable transaction, creating the folder (owner only) and the file
     // when missing. A draw equal to its built-in entry removes the stored row instead.
     bool save(int number, const Draw& draw, std::string* error);
-    // Several draws in one transaction: all are written or none.
-    bool saveAll(const std::vector<StoredDraw>& rows, std::string* error);
+    // Several draws in one transaction: all are written or none. Each save is one entry of the
+    // change log, written in the same transaction; source says where it came from (an import
+    // file's name); the one-argument form is the data-entry window's.
+    bool saveAll(const std::vector<StoredDraw>& rows, std::string* error) { return saveAll(rows, kDataEntrySource, error); }
+    bool saveAll(const std::vector<StoredDraw>& rows, const std::string& source, std::string* error);
+
+    // Takes back the newest count changes of the log, or with onlyChange > 0 that one change, in
+    // one transaction that is itself a change of the log (so an undo can be undone); *done is its
+    // entry. Refused, naming the draw, when a draw is no longer as the change left it because a
+    // later change, not taken back with it, changed it again.
+    bool undo(int count, int onlyChange, StoreChange* done, std::string* error);
 
     // Tests: how long a write waits for another program's lock before it gives up.
     void setBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }

@@ -2,7 +2,9 @@
 // program (nothing but a message), and what a failed save leaves behind (nothing at all).
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 
 #include <fcntl.h>
@@ -177,8 +179,29 @@ TEST_F(StoredDrawsProgram, SavedDrawsAreThereAfterARestartAndTheAnalysesCountThe
     EXPECT_EQ(rows, (std::vector<StoredDraw>{{1001, d(6, 7, 8, 9, 10)}, {1002, d(38, 11, 20, 5, 39)}}));
 }
 
+std::string flipFirst(const std::string& bytes, const std::string& pattern, std::size_t at, char mask) {
+    std::string out = bytes;
+    const std::size_t found = out.find(pattern);
+    EXPECT_NE(found, std::string::npos);
+    if (found != std::string::npos) out[found + at] = static_cast<char>(out[found + at] ^ mask);
+    return out;
+}
+
+// A store that another program has switched to write-ahead logging, with a change still in the
+// log beside it: opening it would fold the log into the file.
+void withALogBeside(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    int previous = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &previous);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; DELETE FROM changed_draws", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+}
+
 // Each way a store can be unusable at start-up: the message names the file and the reason, the
-// program runs on the built-in history, and no save touches the file during the run.
+// program runs on the built-in history, and neither the file nor its journal or write-ahead log
+// changes by a byte, at start-up or at a save during the run.
 TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
     struct Case {
         const char* name;
@@ -191,13 +214,30 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
              for (std::size_t i = 4096; i < 4096 + 64; ++i) bytes[i] = '\x7f';
              writeBytes(p, bytes);
          }, "damaged"},
+        {"truncated", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2); }, "damaged"},
+        {"zero length", [](const std::string& p) { writeBytes(p, ""); }, "the file is empty"},
         {"not a database", [](const std::string& p) { writeBytes(p, "draw,n1,n2,n3,n4,n5\n1,3,4,20,22,34\n"); },
          "damaged or is not a database"},
-        {"invalid row", [](const std::string& p) { rawSql(p, "INSERT INTO draws VALUES (1003, 1, 1, 2, 3, 4)"); },
-         "draw 1003 is not five different numbers from 1 to 39 (1, 1, 2, 3, 4)"},
-        {"gap", [](const std::string& p) { rawSql(p, "INSERT INTO draws VALUES (1005, 1, 2, 3, 4, 5)"); },
-         "draw 1003 is missing"},
-        {"newer schema", [](const std::string& p) { rawSql(p, "PRAGMA user_version = 2"); }, "newer version"},
+        // Draw 1001 is 6, 7, 8, 9, 10: one bit more makes it the sound draw 6, 7, 8, 9, 11.
+        {"a flipped bit that changes a draw", [](const std::string& p) {
+             writeBytes(p, flipFirst(bytesOf(p), "\x06\x07\x08\x09\x0a", 4, 0x01));
+         }, "the file is damaged: the stored draws 769 to 1024 do not match their checksum"},
+        {"a row written by another program", [](const std::string& p) {
+             rawSql(p, "INSERT INTO draws VALUES (4, x'04010102030405', 0)");
+         }, "the stored draws 1025 to 1280 do not match their checksum"},
+        {"a trigger of another program", [](const std::string& p) {
+             rawSql(p, "CREATE TRIGGER wipe AFTER INSERT ON draws BEGIN DELETE FROM draws; END");
+         }, "it holds a trigger 'wipe' that this program never made"},
+        {"a table of another program", [](const std::string& p) { rawSql(p, "CREATE TABLE notes (text TEXT)"); },
+         "it holds a table 'notes' that this program never made"},
+        {"an altered table", [](const std::string& p) { rawSql(p, "ALTER TABLE draws ADD COLUMN note TEXT"); },
+         "its table draws is not as this program makes it"},
+        {"newer layout with a write-ahead log beside it", [](const std::string& p) {
+             rawSql(p, "PRAGMA user_version = 3");
+             withALogBeside(p);
+         }, "layout 3; this version reads layouts 1 to 2"},
+        {"switched to write-ahead logging", withALogBeside, "switched it to write-ahead logging"},
+        {"negative layout number", [](const std::string& p) { rawSql(p, "PRAGMA user_version = -1"); }, "layout number -1"},
         {"another program's database", [](const std::string& p) {
              writeBytes(p, "");
              rawSql(p, "CREATE TABLE notes (text TEXT)");
@@ -208,7 +248,8 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
         fs::remove_all(folder / "tarnwick-analyzer");
         writeSampleStore(path);
         c.spoil(path);
-        const std::string bytes = bytesOf(path);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) files[entry.path()] = bytesOf(entry.path());
 
         const std::vector<std::string> seen = restartOn(path);
         ASSERT_EQ(seen.size(), 1u);
@@ -226,9 +267,61 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(History.TotalDraws, 1000);
         EXPECT_EQ(History.year(1), DrawHistory::builtin().year(1));
-        EXPECT_EQ(bytesOf(path), bytes);
-        EXPECT_FALSE(fs::exists(path + "-journal"));
+        StoreSummary summary;
+        EXPECT_FALSE(CheckStore(path, &summary, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) after[entry.path()] = bytesOf(entry.path());
+        EXPECT_EQ(after, files);
     }
+}
+
+// A store of the first release's layout is read as it is, without a change to the file, and the
+// first save upgrades it in its own transaction: every draw kept, each now checksummed, and a
+// change log that begins with that save.
+TEST(StoreUpgrade, AStoreOfTheFirstLayoutKeepsItsDrawsAndStartsAnEmptyLog) {
+    TempFolder folder;
+    const std::string path = folder / "draws.sqlite";
+    fs::copy_file(std::string(TK_FIXTURES) + "/store-layout1.sqlite", path);
+    const std::string original = bytesOf(path);
+    const std::vector<StoredDraw> firstRelease{{578, d(7, 8, 9, 10, 11)}, {840, d(1, 2, 3, 4, 5)},
+                                               {1001, d(39, 38, 37, 36, 35)}, {1002, Draw{}}, {1003, d(3, 14, 15, 26, 35)}};
+    std::vector<StoredDraw> rows;
+    std::string error;
+    ASSERT_TRUE(ReadStoredDraws(path, &rows, &error)) << error;
+    EXPECT_EQ(rows, firstRelease);
+    StoreSummary summary;
+    ASSERT_TRUE(CheckStore(path, &summary, &error)) << error;
+    EXPECT_EQ(summary.schemaVersion, 1);
+    std::vector<StoreChange> none{{}};
+    ASSERT_TRUE(ReadChangeLog(path, 0, &none, &error)) << error;
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(bytesOf(path), original);
+
+    DrawStore store(path);
+    DrawHistory history = DrawHistory::builtin();
+    ASSERT_TRUE(store.load(&history, &error)) << error;
+    EXPECT_EQ(history.TotalDraws, 1003);
+    ASSERT_TRUE(store.save(1004, d(1, 2, 3, 4, 6), &error)) << error;
+
+    ASSERT_TRUE(CheckStore(path, &summary, &error)) << error;
+    EXPECT_EQ(summary.schemaVersion, 2);
+    EXPECT_EQ(summary.loggedChanges, 1);
+    EXPECT_EQ(summary.totalDraws, 1004);
+    std::vector<StoreChange> log;
+    ASSERT_TRUE(ReadChangeLog(path, 0, &log, &error)) << error;
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].source, kDataEntrySource);
+    EXPECT_EQ(log[0].draws, (std::vector<LoggedDraw>{{1004, std::nullopt, d(1, 2, 3, 4, 6)}}));
+    ASSERT_TRUE(ReadStoredDraws(path, &rows, &error)) << error;
+    std::vector<StoredDraw> expected = firstRelease;
+    expected.push_back({1004, d(1, 2, 3, 4, 6)});
+    EXPECT_EQ(rows, expected);
+    // The upgraded draws carry checksums: a draw changed by another program is caught.
+    rawSql(path, "UPDATE draws SET draws = x'024208080a0b0c' WHERE block = 2");
+    EXPECT_FALSE(ReadStoredDraws(path, &rows, &error));
+    EXPECT_NE(error.find("the stored draws 513 to 768 do not match their checksum"), std::string::npos) << error;
 }
 
 // A save whose write fails: the message says what and where, the history in memory and the file
@@ -272,21 +365,64 @@ TEST_F(FailedSave, InAReadOnlyFolder) {
     expectNothingChanged(error, "read-only");
 }
 
-TEST_F(FailedSave, OnAFullDisk) {
-    // The file-size limit cuts every write short, as a full disk does.
+// Runs save under a file-size limit of 1 KB, which cuts every write short as a full disk does.
+bool onAFullDisk(const std::function<bool()>& save) {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto previous = signal(SIGXFSZ, SIG_IGN);
     rlimit tight = saved;
     tight.rlim_cur = 1024;
     setrlimit(RLIMIT_FSIZE, &tight);
-    std::string error;
-    const bool saved_ok = SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error);
+    const bool ok = save();
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
-    EXPECT_FALSE(saved_ok);
+    return ok;
+}
+
+TEST_F(FailedSave, OnAFullDisk) {
+    std::string error;
+    EXPECT_FALSE(onAFullDisk([&] { return SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error); }));
     expectNothingChanged(error, "");
     EXPECT_TRUE(error.find("full") != std::string::npos || error.find("size") != std::string::npos) << error;
+}
+
+// The first save makes the store whole before it has its name: cut short by a full disk, it
+// leaves no store, and no empty file that would later pass for one.
+TEST(FailedFirstSave, OnAFullDiskLeavesNoStore) {
+    TempFolder folder;
+    const std::string path = folder / "tarnwick-analyzer/draws.sqlite";
+    std::string error;
+    EXPECT_FALSE(onAFullDisk([&] { return DrawStore(path).save(1001, d(1, 2, 3, 4, 5), &error); }));
+    EXPECT_NE(error.find("Draw 1001 was not saved to " + path), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(folder / "tarnwick-analyzer"));
+}
+
+// A file this user may not touch at all is not called read-only, and a folder that takes no
+// new files is not blamed on the file.
+TEST_F(FailedSave, PermissionsAreToldForWhatTheyAre) {
+    std::optional<WithoutPermissionOverride> asUser;
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (canCreateIn(folder.path())) asUser.emplace();
+    if (canCreateIn(folder.path())) GTEST_SKIP() << "this user writes into read-only folders and cannot give that up";
+    std::string error;
+    EXPECT_FALSE(SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error));
+    EXPECT_NE(error.find("the folder " + folder.path() + " is read-only (mode 0500), and a save writes a journal"), std::string::npos)
+        << error;
+    EXPECT_EQ(error.find("file is read-only"), std::string::npos) << error;
+
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    fs::permissions(path, fs::perms::none);
+    EXPECT_FALSE(SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error));
+    EXPECT_NE(error.find("its mode (0000) lets no one read or write it"), std::string::npos) << error;
+    DrawHistory history = DrawHistory::builtin();
+    EXPECT_FALSE(LoadCurrentHistory(path, &history, &error));
+    EXPECT_NE(error.find("cannot be used: its mode (0000) lets no one read or write it"), std::string::npos) << error;
+
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_FALSE(SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error));
+    EXPECT_NE(error.find("the file is read-only (mode 0400)"), std::string::npos) << error;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    expectNothingChanged(error, "");
 }
 
 TEST_F(FailedSave, WhileAnotherProgramHoldsTheFile) {

@@ -1,12 +1,8 @@
 // The built-in history, its ring and year table, and the two store operations.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "history/BuiltinDraws.h"
 #include "history/DrawHistory.h"
-#include "history/InstanceLock.h"
 
 namespace tk {
 namespace {
@@ -122,25 +118,6 @@ TEST(StoreOperations, AppendingStopsAtTheSixteenBitLimit) {
     EXPECT_FALSE(h.EnterNextDraw(d(1, 2, 3, 4, 5)));
     EXPECT_EQ(h.TotalDraws, kMaxDraws);
     EXPECT_TRUE(h.invariantsHold());
-}
-
-} // namespace
-} // namespace tk
-
-namespace tk {
-namespace {
-
-TEST(InstanceLock, ASecondHolderIsRefusedWhileTheFirstLives) {
-    const std::string name = "tarnwick-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
-    EXPECT_TRUE(AcquireInstanceLock(name));
-    EXPECT_FALSE(AcquireInstanceLock(name));
-    // A holder that has gone (here: a child process that took the lock and ended) leaves no trace.
-    const std::string other = name + "-child";
-    if (fork() == 0) _exit(AcquireInstanceLock(other) ? 0 : 1);
-    int status = 0;
-    wait(&status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(AcquireInstanceLock(other));
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include "history/DrawStore.h"
 #include "history/InstanceLock.h"
 
 namespace {
@@ -53,7 +55,7 @@ protected:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        env = {"XDG_DATA_HOME=" + dir + "/data", "XDG_RUNTIME_DIR=" + dir, "HOME=" + dir, "PATH=/usr/bin:/bin"};
+        env = {"XDG_DATA_HOME=" + dir + "/data", "HOME=" + dir, "PATH=/usr/bin:/bin"};
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -171,15 +173,126 @@ TEST_F(HistoryTool, FailuresExitNonZeroWithAMessage) {
     EXPECT_NE(r.err.find("usage: tarnwick-history COMMAND"), std::string::npos);
 }
 
-TEST_F(HistoryTool, ImportIsRefusedWhileTheProgramRuns) {
-    // The running program holds its lock in the same runtime folder.
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    ASSERT_TRUE(tk::AcquireInstanceLock(tk::kProgramLockName));
-    unsetenv("XDG_RUNTIME_DIR");
-    const ToolRun r = run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")});
+// The program and an import never both write: the import is refused while the program runs,
+// and a second import while the first one runs is told that, not that the program runs.
+TEST_F(HistoryTool, ImportIsRefusedWhileTheProgramOrAnotherImportHoldsTheStore) {
+    const std::string file = csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n");
+    for (const char* holder : {tk::kProgramHolder, "import"}) {
+        SCOPED_TRACE(holder);
+        const tk::StoreLock lock(store(), holder);
+        ASSERT_TRUE(lock.held()) << lock.problem();
+        const ToolRun r = run({"import", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("tarnwick-history: ") +
+                             (holder == std::string("import")
+                                  ? "tarnwick-history import is already running on the store; wait until it has finished."
+                                  : "the Tarnwick Lottery Analyzer is running; close it before importing, so that it does not "
+                                    "overwrite the changed draws.") +
+                             " Nothing was imported.\n");
+        EXPECT_EQ(run({"export"}).out.find("1001,"), std::string::npos);
+    }
+    // Once the holder has gone the import runs (and no runtime folder is set: the lock lies beside the store).
+    EXPECT_EQ(run({"import", file}).status, 0);
+}
+
+// A save from the data-entry window, an import and undos, each in the log with the draws it
+// touched; undo of the last two changes gives the history before them, byte for byte, and the
+// undo can itself be undone.
+TEST_F(HistoryTool, EveryChangeIsLoggedAndUndoTakesItBack) {
+    const std::string before = run({"export"}).out;
+    std::string error;
+    ASSERT_TRUE(tk::DrawStore(store()).save(840, tk::Draw{{1, 2, 3, 4, 5}}, &error)) << error;
+    const std::string file = csvFile("draw,n1,n2,n3,n4,n5\n840,6,7,8,9,10\n1001,39,38,37,36,35\n");
+    ASSERT_EQ(run({"import", file}).status, 0);
+    const std::string changed = run({"export"}).out;
+
+    ToolRun r = run({"log"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string dated840 = "  draw 840 (Wednesday July 17, 1996): ";
+    const auto expectLines = [](const std::string& out, const std::vector<std::string>& lines) {
+        std::size_t at = 0;
+        for (const std::string& line : lines) {
+            const std::size_t found = out.find(line, at);
+            EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "\nin:\n" << out;
+            if (found != std::string::npos) at = found + line.size();
+        }
+    };
+    expectLines(r.out, {"Change 2, ", ", import " + file + ": 2 draws\n", dated840 + "1, 2, 3, 4, 5 -> 6, 7, 8, 9, 10\n",
+                        "  draw 1001 (Thursday February 27, 1997): none -> 39, 38, 37, 36, 35\n",
+                        "Change 1, ", ", data entry: 1 draw\n", dated840 + "4, 7, 8, 31, 36 -> 1, 2, 3, 4, 5\n"});
+
+    r = run({"undo", "2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectLines(r.out, {"Undone as Change 3, ", ", undo of changes 1 to 2: 2 draws\n",
+                        dated840 + "6, 7, 8, 9, 10 -> 4, 7, 8, 31, 36\n",
+                        "  draw 1001 (Thursday February 27, 1997): 39, 38, 37, 36, 35 -> none\n",
+                        "The history now ends at draw 1000.\n"});
+    EXPECT_EQ(run({"export"}).out, before);
+    r = run({"log", "--last", "1"});
+    expectLines(r.out, {"Change 3, "});
+    EXPECT_EQ(r.out.find("Change 2, "), std::string::npos) << r.out;
+
+    r = run({"undo"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("undo of change 3: 2 draws"), std::string::npos) << r.out;
+    EXPECT_EQ(run({"export"}).out, changed);
+    EXPECT_NE(run({"check"}).out.find("Change log: 4 changes\n"), std::string::npos);
+}
+
+// An older change is taken back alone only while its draws are as it left them: a later change
+// of the same draw, or an append after its own, refuses it by name and changes nothing.
+TEST_F(HistoryTool, UndoOfAChangeThatALaterChangeTouchedIsRefused) {
+    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n840,1,2,3,4,5\n1001,1,2,3,4,6\n")}).status, 0);
+    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n840,6,7,8,9,10\n")}).status, 0);
+    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1002,1,2,3,4,7\n")}).status, 0);
+    const std::string bytes = bytesOf(store());
+    ToolRun r = run({"undo", "--change", "1"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("is running"), std::string::npos) << r.err;
-    EXPECT_EQ(run({"export"}).out.find("1001,"), std::string::npos);
+    EXPECT_NE(r.err.find("Nothing was undone in " + store() + ": draw 840 was changed again by change 2 ("), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(", which is not undone with change 1 ("), std::string::npos) << r.err;
+    EXPECT_EQ(bytesOf(store()), bytes);
+
+    // With change 2 taken back, the append of draw 1002 stands in the way.
+    ASSERT_EQ(run({"undo", "--change", "2"}).status, 0);
+    r = run({"undo", "--change", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("taking back the append of draw 1001 would leave a gap in the history, since draw 1002 follows it"),
+              std::string::npos)
+        << r.err;
+    r = run({"undo", "9"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the change log holds only 4 changes"), std::string::npos) << r.err;
+    EXPECT_EQ(run({"undo", "0"}).status, 2);
+}
+
+// The log is checksummed like the draws: an entry changed by another program is damage, for
+// log, check and undo alike, and nothing is written.
+TEST_F(HistoryTool, AChangedLogEntryIsReportedAsDamage) {
+    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")}).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE changes SET source = 'import elsewhere.csv'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string bytes = bytesOf(store());
+    for (const char* command : {"log", "check", "undo"}) {
+        const ToolRun r = run({command});
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find("the file is damaged: change 1 of the change log does not match its checksum"), std::string::npos)
+            << command << ": " << r.err;
+    }
+    EXPECT_EQ(bytesOf(store()), bytes);
+}
+
+TEST_F(HistoryTool, UndoIsRefusedWhileTheProgramRuns) {
+    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")}).status, 0);
+    const tk::StoreLock program(store(), tk::kProgramHolder);
+    ASSERT_TRUE(program.held());
+    const ToolRun r = run({"undo"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tarnwick-history: the Tarnwick Lottery Analyzer is running; close it before undoing changes, so that it "
+                     "does not overwrite the changed draws. Nothing was undone.\n");
+    EXPECT_NE(run({"export"}).out.find("\n1001,1,2,3,4,5\n"), std::string::npos);
 }
 
 // The report covers the stored draws too, and its JSON is JSON whatever the range.
@@ -319,12 +432,7 @@ TEST_F(HistoryTool, StandardInputIsReadBeforeTheLockIsTaken) {
     ASSERT_GE(writer, 0);
     usleep(300000);
     // While the tool waits for its input, the program could start: the lock is free.
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    const int lock = open(tk::InstanceLockPath(tk::kProgramLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    unsetenv("XDG_RUNTIME_DIR");
-    ASSERT_GE(lock, 0);
-    EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
-    close(lock);
+    EXPECT_TRUE(tk::StoreLock(store(), tk::kProgramHolder).held());
     const std::string text = "draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n";
     ASSERT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(writer);
@@ -337,10 +445,7 @@ TEST_F(HistoryTool, EveryOutputErrorExitsNonZeroWithItsReason) {
     for (const char* command : {"export", "check", "report"}) {
         const ToolRun r = run({command}, Streams{"/dev/null", "/dev/full", RLIM_INFINITY});
         EXPECT_EQ(r.status, 1) << command;
-        EXPECT_EQ(r.err.rfind("tarnwick-history: cannot write to standard output", 0), 0u) << r.err;
-        if (std::string(command) != "report") { // report says so itself, without the reason
-            EXPECT_EQ(r.err, "tarnwick-history: cannot write to standard output: No space left on device\n");
-        }
+        EXPECT_EQ(r.err, "tarnwick-history: cannot write to standard output: No space left on device\n");
     }
     // Past the file size limit the write fails with a message; the signal does not end the tool.
     ToolRun r = run({"export"}, Streams{"/dev/null", dir + "/limited.csv", 4096});

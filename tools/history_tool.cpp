@@ -9,9 +9,11 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "history/DrawCalendar.h"
 #include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
@@ -25,6 +27,19 @@ using Args = std::vector<std::string>;
 int failWith(const std::string& message) {
     std::cerr << "tarnwick-history: " << message << '\n';
     return 1;
+}
+
+// The store's lock for a command that writes; a message for why it cannot run, or empty.
+// Notes about loose modes mended on the way go to standard error.
+std::string lockRefusal(const tk::StoreLock& lock, const std::string& doing) {
+    for (const std::string& note : lock.notes()) std::cerr << "tarnwick-history: note: " << note << '\n';
+    if (lock.held()) return {};
+    if (lock.state() == tk::StoreLock::State::Unusable)
+        return "the draw store cannot be guarded against a second writer: " + lock.problem() + ".";
+    if (lock.holder() == tk::kProgramHolder || lock.holder().empty())
+        return "the Tarnwick Lottery Analyzer is running; close it before " + doing +
+               ", so that it does not overwrite the changed draws.";
+    return "tarnwick-history " + lock.holder() + " is already running on the store; wait until it has finished.";
 }
 
 // The reason of the first failed write, kept for finishOutput: later calls may change errno.
@@ -143,9 +158,12 @@ int importCsv(const Args& args) {
     if (!read && !dryRun) return failWith(shown + ": " + problem.text() + ". Nothing was imported.");
     if (!read) return dryRunReport(shown, csv, nullptr, problem);
 
-    if (!dryRun && !tk::AcquireInstanceLock(tk::kProgramLockName))
-        return failWith("the Tarnwick Lottery Analyzer is running; close it before importing, so that it does not "
-                        "overwrite the imported draws. Nothing was imported.");
+    std::optional<tk::StoreLock> lock;
+    if (!dryRun) {
+        lock.emplace(tk::DefaultStorePath(), "import");
+        if (const std::string refusal = lockRefusal(*lock, "importing"); !refusal.empty())
+            return failWith(refusal + " Nothing was imported.");
+    }
     tk::DrawStore store(tk::DefaultStorePath());
     tk::DrawHistory current = tk::DrawHistory::builtin();
     if (!store.load(&current, &error)) return failWith(error + " Nothing was imported.");
@@ -156,7 +174,7 @@ int importCsv(const Args& args) {
 
     // Rows the history already holds are not written: an import of them changes nothing.
     const std::vector<tk::StoredDraw> rows = plan.toStore();
-    if (!rows.empty() && !store.saveAll(rows, &error)) return failWith(error);
+    if (!rows.empty() && !store.saveAll(rows, "import " + shown, &error)) return failWith(error);
     writeOut(tk::ImportSummary(csv.format, plan) +
              (rows.empty() ? "Nothing to import from " + shown + ": the history holds every row already.\n"
                            : "Imported from " + shown + ": the history now ends at draw " + std::to_string(plan.totalDraws) + ".\n"));
@@ -177,7 +195,8 @@ int check(const Args&) {
               << "Integrity: " << summary.integrity << '\n'
               << "Changed built-in draws: " << summary.changedDraws << '\n'
               << "Appended draws: " << summary.appendedDraws << '\n'
-              << "History: draws 1 to " << summary.totalDraws << '\n';
+              << "History: draws 1 to " << summary.totalDraws << '\n'
+              << "Change log: " << summary.loggedChanges << (summary.loggedChanges == 1 ? " change\n" : " changes\n");
     return 0;
 }
 
@@ -206,8 +225,66 @@ int report(const Args& args) {
     const auto built = tk::BuildFairnessReport(history.Archive, from, to, error);
     if (!built) return failWith(error);
     const std::string out = json ? tk::FairnessReportJson(*built) : tk::FairnessReportText(*built);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-        return failWith("cannot write to standard output");
+    writeOut(out); // a failed write is reported by finishOutput
+    return 0;
+}
+
+// A positive whole number, as --last and undo take it.
+bool parseCount(const std::string& text, int* value) { return parseDrawNumber(text, value) && *value > 0; }
+
+std::string numbersOf(const std::optional<tk::Draw>& d) {
+    if (!d) return "none";
+    std::string text;
+    for (std::uint8_t n : d->n) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+// One entry of the change log as `log` shows it: a heading line, then a line a draw.
+std::string changeText(const tk::StoreChange& c) {
+    std::string text = "Change " + std::to_string(c.id) + ", " + c.made + ", " + c.source + ": " +
+                       (c.draws.empty() ? std::string("no draw changed") :
+                                          std::to_string(c.draws.size()) + (c.draws.size() == 1 ? " draw" : " draws")) + "\n";
+    for (const tk::LoggedDraw& d : c.draws)
+        text += "  draw " + std::to_string(d.number) + " (" + tk::FormatDrawDate(tk::DrawDate(d.number - 1)) + "): " +
+                numbersOf(d.before) + " -> " + numbersOf(d.after) + "\n";
+    return text;
+}
+
+// The change log, newest first, all of it or the newest K entries.
+int showLog(const Args& args) {
+    int last = 0;
+    if (!args.empty() && !(args.size() == 2 && args[0] == "--last" && parseCount(args[1], &last))) return -1;
+    std::vector<tk::StoreChange> changes;
+    std::string error;
+    if (!tk::ReadChangeLog(tk::DefaultStorePath(), last, &changes, &error)) return failWith(error);
+    std::string text = changes.empty() ? "The change log is empty.\n" : "";
+    for (const tk::StoreChange& c : changes) text += changeText(c);
+    writeOut(text); // a failed write is reported by finishOutput
+    return 0;
+}
+
+// Takes back the newest K changes (1 without K), or with --change N that one change.
+int undo(const Args& args) {
+    int count = 1, only = 0;
+    if (args.size() == 1) {
+        if (!parseCount(args[0], &count)) return -1;
+    } else if (args.size() == 2) {
+        if (args[0] != "--change" || !parseCount(args[1], &only)) return -1;
+        count = 0;
+    } else if (!args.empty()) {
+        return -1;
+    }
+    const tk::StoreLock lock(tk::DefaultStorePath(), "undo");
+    if (const std::string refusal = lockRefusal(lock, "undoing changes"); !refusal.empty())
+        return failWith(refusal + " Nothing was undone.");
+    tk::DrawStore store(tk::DefaultStorePath());
+    tk::DrawHistory history = tk::DrawHistory::builtin();
+    std::string error;
+    if (!store.load(&history, &error)) return failWith(error + " Nothing was undone.");
+    tk::StoreChange done;
+    if (!store.undo(count, only, &done, &error)) return failWith(error);
+    if (!store.load(&history, &error)) return failWith(error);
+    writeOut("Undone as " + changeText(done) + "The history now ends at draw " + std::to_string(history.TotalDraws) + ".\n");
     return 0;
 }
 
@@ -229,6 +306,9 @@ constexpr Command kCommands[] = {
     {"check", "", 0, "verify the store and show what it holds", check},
     {"report", " [--from N] [--to M] [--json]", kOwnArguments,
      "test whether the draws look like a fair draw, as text or JSON", report},
+    {"log", " [--last K]", kOwnArguments, "the changes to the history, newest first, with the draws each touched", showLog},
+    {"undo", " [K | --change N]", kOwnArguments,
+     "take back the newest K changes (1 without K), or change N alone; an undo is a change too", undo},
 };
 
 std::string usageText() {
