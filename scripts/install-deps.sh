@@ -3,7 +3,7 @@
 set -euo pipefail
 need=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev
       googletest libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra xvfb xdotool x11-utils imagemagick
-      libboost-math-dev clang libclang-rt-14-dev)
+      libboost-math-dev nlohmann-json3-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -11,6 +11,7 @@
 #include "history/DrawStore.h"
 #include "history/FairnessReport.h"
 #include "history/InstanceLock.h"
+#include "tools/Show.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ constexpr Command kCommands[] = {
     {"check", "", 0, "verify the store and show what it holds", check},
     {"report", " [--from N] [--to M] [--json]", kOwnArguments,
      "test whether the draws look like a fair draw, as text or JSON", report},
+    {"show", " WHAT [options] [--csv|--json]", kOwnArguments,
+     "the figures of one analysis window, as text, CSV or JSON; 'show' alone lists them", tk::ShowCommand},
 };
 
 int usage() {
