@@ -3,6 +3,7 @@
 #include <array>
 
 #include "resources/Resources.h"
+#include "shell/WindowFigures.h"
 
 namespace tk {
 
@@ -17,6 +18,8 @@ AnalysisWindow::AnalysisWindow(platform::Window* owner, std::string title, int v
     ViewState = static_cast<std::int16_t>(viewState);
     setMenu(FindMenu(menuName));
 }
+
+std::string AnalysisWindow::copiedText() const { return WindowFiguresCsv(viewState_); }
 
 void AnalysisWindow::command(int id) {
     if (auto it = own_.find(id); it != own_.end()) {
