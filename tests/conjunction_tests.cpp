@@ -5,7 +5,7 @@
 #include "analyses/ConjunctionAnalysis.h"
 #include "analyses/ConjunctionAnalyzerWindow.h"
 #include "shell/AnalysisWindow.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

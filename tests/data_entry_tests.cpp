@@ -4,10 +4,10 @@
 
 #include "entry/DataEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "history/DateSelectWindow.h"
+#include "dates/DateSelectWindow.h"
 #include "history/DrawHistory.h"
 #include "history/SaveDraw.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analyses/FrequencyChart.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

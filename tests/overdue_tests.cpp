@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analyses/OverdueChart.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

@@ -4,7 +4,7 @@
 
 #include "analyses/Patterns.h"
 #include "history/DrawHistory.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "shell/Primitives.h"
 #include "shell/SharedState.h"
 #include "tests/support/Fixtures.h"

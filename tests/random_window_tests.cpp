@@ -8,7 +8,7 @@
 #include "analyses/DigitGlyphs.h"
 #include "analyses/RandomDisplay.h"
 #include "analyses/RandomSet.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "shell/SharedState.h"
 #include "tests/support/Fixtures.h"
 

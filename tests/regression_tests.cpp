@@ -6,7 +6,7 @@
 
 #include "analyses/RegressionAnalysis.h"
 #include "shell/AnalysisWindow.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analyses/TrendGraph.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

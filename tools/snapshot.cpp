@@ -4,7 +4,8 @@
 //   tarnwick-snapshot --window 2 --tested 17 --out regression.png
 //   tarnwick-snapshot --window 8 --command 1024 --command 1020 --out trend.png
 // --builtin       the built-in history alone, whatever the store holds (anywhere on the line)
-// --window N      open window N (1..10 from the main window; 11, 12, 13 through 5, 8, 7)
+// --window N      open the window of ViewState N, by its main-window button, or for a view by the
+//                 button of its date window and then the view button
 // --tested N      set the tested number (before or after opening; repaints)
 // --period P      press the period command (period buttons 717.., or menu 101.. in window 9)
 // --select D      select draw index D in a date window (the entry row follows in window 7)
@@ -25,21 +26,14 @@
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "app/WindowCatalog.h"
 #include "shell/AnalysisWindow.h"
-#include "shell/AnalyzerApp.h"
-#include "shell/MainWindow.h"
-#include "shell/Startup.h"
 
 using namespace tk;
 
 namespace {
-
-// The main-window button that opens the window of ViewState 1..10.
-int buttonFor(int state) {
-    for (int id = 1000; id <= 1009; ++id)
-        if (ViewStateOfButton(id) == state) return id;
-    return 0;
-}
 
 // A whole argument as a number in lo..hi; nothing for any other text.
 std::optional<int> numberIn(const char* text, int lo, int hi) {
@@ -97,13 +91,13 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         if (arg == "--window") {
-            const std::optional<int> chosen = numberIn(value, 1, 13);
-            if (!chosen) return refuse(arg, value, "1..13");
-            const int state = *chosen;
-            const int via = state == 11 ? 5 : state == 12 ? 8 : state == 13 ? 7 : state;
-            main.clickButton(buttonFor(via));
+            const std::optional<int> state = numberIn(value, 1, 13);
+            const WindowSpec* spec = state ? FindWindowSpec(*state) : nullptr;
+            const WindowSpec* from = spec && spec->isView() ? FindWindowSpec(spec->openedFrom) : spec;
+            if (!from) return refuse(arg, value, "the ViewState of a window, 1..13");
+            main.clickButton(from->mainButton.id);
             settle();
-            if (state >= 11 && front()) front()->clickButton(Cmd::ViewButton);
+            if (spec->isView() && front()) front()->clickButton(Cmd::ViewButton);
         } else if (arg == "--tested") {
             const std::optional<int> n = numberIn(value, 1, 39);
             if (!n) return refuse(arg, value, "1..39");
@@ -112,7 +106,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--period") {
             const std::optional<int> p = numberIn(value, 1, ViewState == 9 ? 6 : 5);
             if (!p) return refuse(arg, value, ViewState == 9 ? "1..6" : "1..5");
-            if (front()) front()->command(ViewState == 9 ? 100 + *p : 716 + *p);
+            // The Skipping Habit Table has its periods in a menu, the analyzers on buttons.
+            if (front()) front()->command(ViewState == 9 ? Cmd::PeriodMenuFirst - 1 + *p : Cmd::PeriodButtonFirst - 1 + *p);
         } else if (arg == "--select") {
             const std::optional<int> d = numberIn(value, 0, History.TotalDraws - 1);
             if (!d) return refuse(arg, value, "a draw index 0.." + std::to_string(History.TotalDraws - 1));

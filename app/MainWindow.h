@@ -1,6 +1,6 @@
 #pragma once
-// The home screen: the title picture, ten buttons that each open an analysis window, and
-// "Exit Program". Its constructor initialises the program's shared state.
+// The home screen: the title picture, a button for each catalogue window it opens, and "Exit
+// Program". Its constructor initialises the program's shared state.
 #include "shell/AnalysisWindow.h"
 
 namespace tk {
@@ -18,15 +18,9 @@ public:
 // The main window while it exists.
 MainWindow* TheMainWindow();
 
-// Gray / enable the main menu's About and Help items (12 and 109..118).
-void LockMainMenu();
-void UnlockMainMenu();
-
-// Buttons 1000..1009 and 1010 of the main window.
+// The main window's buttons: one opens its catalogue window, "Exit Program" ends the program.
+// Both do nothing while another window is open.
 void OpenFromMainWindow(int buttonId);
 void ExitProgram();
-
-// The ViewState each of the buttons 1000..1009 opens.
-int ViewStateOfButton(int buttonId);
 
 } // namespace tk
