@@ -30,8 +30,6 @@ public:
     double real() const { return real_; }
     const std::vector<long long>& list() const { return list_; }
 
-    friend bool operator==(const FigureValue&, const FigureValue&) = default;
-
 private:
     Kind kind_ = Kind::Empty;
     long long whole_ = 0;

@@ -169,7 +169,7 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
             choice.time = *t;
         } else {
             std::string why;
-            if (!readDraw(option, value, history.TotalDraws, &choice.draw, &why)) return refused("show " + what + ": " + why);
+            if (!readDraw(option, value, history.TotalDraws, &choice.draw, &why)) return refused("show " + what + " " + why);
         }
     }
 
