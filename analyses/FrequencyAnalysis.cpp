@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "history/Format.h"
+#include "shell/BarGeometry.h"
 
 namespace tk {
 
@@ -43,8 +44,8 @@ FrequencyAnalysis ComputeFrequencyAnalysis(const DrawHistory& history, int perio
     for (int n = 1; n <= 39; ++n) {
         FrequencyAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
         const int height = (a.counts[n] - a.countMin) * a.pixelsPerCount;
-        bar.x = 15 * n + 39;
-        bar.top = height == 0 ? 356 : 355 - height;
+        bar.x = BarX(n);
+        bar.top = BarTop(height);
         bar.guide = a.counts[n] != a.countMin;
     }
     return a;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "history/Format.h"
+#include "shell/BarGeometry.h"
 
 namespace tk {
 
@@ -39,8 +40,8 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
         FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
         const int count = chart.counts[n];
         const int height = static_cast<int>(std::trunc((count - chart.countMin) * chart.pixelsPerCount));
-        bar.x = 15 * n + 39;
-        bar.top = height == 0 ? 356 : 355 - height;
+        bar.x = BarX(n);
+        bar.top = BarTop(height);
         bar.levelLine = count != chart.countMin;
     }
     return chart;

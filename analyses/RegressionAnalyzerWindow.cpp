@@ -44,7 +44,7 @@ void RegressionAnalyzerWindow::paint(platform::Surface& s) {
     const RegressionAnalysis a = ComputeRegressionAnalysis(History, TestedNumber);
 
     s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawFilledBox(s, kFrame, 3, Red);
     DrawText(s, DarkRed, 230, 375, "Frequency and Regression Chart");
     DrawText(s, DarkBlue, 10, 3, "Time-Period");
     DrawText(s, 59, 375, "<-Year Back");

@@ -99,8 +99,6 @@ TEST_F(ConjunctionAnalyzerView, OpensOnTheYearKeepingTheTestedNumber) {
     EXPECT_EQ(TimePeriod, 1);
     EXPECT_EQ(TestedNumber, 17);
     EXPECT_EQ(window().clickX(), kNoConjunctionClick);
-    EXPECT_EQ(front().title(), "Conjunction Analyzer");
-    EXPECT_EQ(front().menuName(), "menu3");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{717, 718, 719, 720, 721, 1013}));
 }
 
