@@ -7,16 +7,6 @@
 
 namespace tk {
 
-const char* PeriodTitle(int period) {
-    static constexpr const char* titles[] = {"",
-                                             "Past Year - 260 Draws",
-                                             "Past 6 Months - 130 Draws",
-                                             "Past 3 Months - 65 Draws",
-                                             "Past 6 Weeks - 30 Draws",
-                                             "Past 3 Weeks - 15 Draws"};
-    return period >= 1 && period <= 5 ? titles[period] : "";
-}
-
 FrequencyAnalysis ComputeFrequencyAnalysis(const DrawHistory& history, int period) {
     FrequencyAnalysis a;
     a.counts.addYearRows(history, PeriodStart[static_cast<std::size_t>(period)], kRingSlots);

@@ -39,7 +39,7 @@ void PatternsWindow::paint(platform::Surface& s) {
         DrawLine(s, PatternColumnX(r), kTickTop, PatternColumnX(r), kTickBottom, PenStyle::Solid, 1, DarkRed);
     DrawText(s, DarkBlue, kYearBackX, kScaleTextY, "<-Year Back");
     DrawText(s, kPresentX, kScaleTextY, "Present->");
-    DrawText(s, Blue, kPeriodX, kScaleTextY, "Past Year - 260 Draws");
+    DrawText(s, Blue, kPeriodX, kScaleTextY, PeriodTitle(1));
     DrawText(s, DarkRed, kIndicatedLabelX, kIndicatedY, "Indicated Number:");
     redrawPatterns(s);
 }

@@ -13,6 +13,8 @@ namespace tk {
 
 // Characters of each text field that the window draws; a longer text is cut at the right.
 inline constexpr int kFactorChars = 7, kCorChars = 8, kPercentChars = 9, kFreqChars = 6;
+// The chart column of year-table row r: 60 is the oldest of the 260 draws, 578 the newest.
+constexpr int RegressionRowX(int row) { return 2 * row + 58; }
 
 struct PeriodLine {
     int n = 0;        // draws in the period
