@@ -61,28 +61,8 @@ int usage() {
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    bool builtinOnly = false;
-    for (int i = 1; i < argc; ++i) builtinOnly = builtinOnly || std::strcmp(argv[i], "--builtin") == 0;
-    std::string storeProblem;
-    if (!builtinOnly)
-        StoredDrawsLoader = [&storeProblem] {
-            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem)) History = DrawHistory::builtin();
-        };
-    platform::Application::ensureOffscreen();
-    RegisterAllWindows();
-    // A fixed set, so that the same command line always gives the same picture.
-    RandomClock = [] { return TimeOfDay{12, 0, 0, 0}; };
-    MainWindow main;
-    // A picture of another history than the user's would mislead; better none.
-    if (!storeProblem.empty()) {
-        std::fprintf(stderr, "tarnwick-snapshot: %s (--builtin renders the built-in history)\n", storeProblem.c_str());
-        return 1;
-    }
-    platform::WindowSystem::show(main);
-    settle();
+// Applies the steps of the command line in order; the exit status.
+int runSteps(MainWindow& main, int argc, char** argv) {
     bool wrote = false;
     int iconSize = 0;
     for (int i = 1; i < argc; ++i) {
@@ -148,7 +128,35 @@ int main(int argc, char** argv) {
         settle();
     }
     if (!wrote) return usage();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool builtinOnly = false;
+    for (int i = 1; i < argc; ++i) builtinOnly = builtinOnly || std::strcmp(argv[i], "--builtin") == 0;
+    std::string storeProblem;
+    if (!builtinOnly)
+        StoredDrawsLoader = [&storeProblem] {
+            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem)) History = DrawHistory::builtin();
+        };
+    platform::Application::ensureOffscreen();
+    RegisterAllWindows();
+    // A fixed set, so that the same command line always gives the same picture.
+    RandomClock = [] { return TimeOfDay{12, 0, 0, 0}; };
+    MainWindow main;
+    // A picture of another history than the user's would mislead; better none.
+    if (!storeProblem.empty()) {
+        std::fprintf(stderr, "tarnwick-snapshot: %s (--builtin renders the built-in history)\n", storeProblem.c_str());
+        return 1;
+    }
+    platform::WindowSystem::show(main);
+    settle();
+    // Whatever the steps end with, the windows go before the program does: leaving main with
+    // windows open tears them down after the window system is gone.
+    const int status = runSteps(main, argc, argv);
     DiscardOpenWindows();
     settle();
-    return 0;
+    return status;
 }

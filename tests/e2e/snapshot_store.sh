@@ -36,6 +36,16 @@ while IFS=, read -r number count height_px; do
   [ "$(pixel "$x" $((top + highest - 2)))" = 7F007F ] && e2e_fail "bar $number ($count draws) rises above row $highest"
 done < <(tail -n +2 "$E2E_WORK/chart.csv")
 
+# Values out of range are refused with the range, and nothing is written.
+for bad in "--tested 40" "--window 14" "--window 1 --period 6" "--window 11 --select 1001" "--click 640,10"; do
+  status=0
+  # shellcheck disable=SC2086 # the steps are words
+  "$snap" $bad --out "$E2E_WORK/bad.png" 2>"$E2E_WORK/err" || status=$?
+  [ "$status" -eq 2 ] || e2e_fail "'$bad' gave status $status"
+  grep -q 'must be' "$E2E_WORK/err" || e2e_fail "'$bad' gave no range: $(cat "$E2E_WORK/err")"
+  [ -e "$E2E_WORK/bad.png" ] && e2e_fail "'$bad' wrote a picture"
+done
+
 # A store that cannot be read gives no picture at all.
 echo damaged >"$XDG_DATA_HOME/tarnwick-analyzer/draws.sqlite"
 status=0
