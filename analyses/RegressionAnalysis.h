@@ -11,6 +11,8 @@
 
 namespace tk {
 
+// Characters of each text field that the window draws; a longer text is cut at the right.
+inline constexpr int kFactorChars = 7, kCorChars = 8, kPercentChars = 9, kFreqChars = 6;
 // The chart column of year-table row r: 60 is the oldest of the 260 draws, 578 the newest.
 constexpr int RegressionRowX(int row) { return 2 * row + 58; }
 
@@ -23,12 +25,11 @@ struct PeriodLine {
     bool correlated = false;       // both standard deviations non-zero
     double r = 0;
 
-    // The row's fields, each already padded; the window draws a fixed number of characters of
-    // each, so a longer text is cut at the right.
-    std::string factorText;  // 7 drawn
-    std::string corText;     // 8 drawn
-    std::string percentText; // 9 drawn: "{" + 6 + "%}"
-    std::string freqText;    // 6 drawn: 5 + "%"
+    // The row's fields, each already padded; the window draws the k*Chars first characters.
+    std::string factorText;
+    std::string corText;
+    std::string percentText; // "{" + 6 + "%}"
+    std::string freqText;    // 5 + "%"
 
     // The regression line, unclipped: from (x1, y1) to (x2, y2).
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;

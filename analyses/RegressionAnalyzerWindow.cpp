@@ -15,7 +15,7 @@ constexpr int kChartBottom = 365, kChartTop = 95;
 int rowY(int p) { return 15 * p + 3; }
 constexpr int kNameX = 10, kFactorLabelX = 130, kFactorX = 205, kCorLabelX = 280, kCorX = 310;
 constexpr int kPercentX = 370, kFreqLabelX = 470, kFreqX = 510, kExpectedX = 570;
-constexpr int kFactorChars = 7, kCorChars = 8, kPercentChars = 9, kFreqChars = 6, kExpectedChars = 8;
+constexpr int kExpectedChars = 8;
 
 // The colour of each period's name and line.
 constexpr Rgb kPeriodColours[] = {Black, Blue, DarkGreen, Grey, Red, Magenta};

@@ -36,6 +36,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::paint(platform::Surface& s) { s.blit(TitleBitmap(), 253, 40); }
 
+const platform::Bitmap* MainWindow::copiedPicture() const { return &TitleBitmap(); }
+
 // The window manager's close button ends the program in any state; the windows it owns go
 // with it.
 void MainWindow::closeRequested() { platform::WindowSystem::quit(0); }

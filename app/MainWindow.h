@@ -11,6 +11,8 @@ public:
     ~MainWindow() override;
     void paint(platform::Surface& s) override;
     void closeRequested() override;
+    // Ctrl+C copies the title picture alone.
+    const platform::Bitmap* copiedPicture() const override;
 };
 
 // The main window while it exists.

@@ -47,6 +47,10 @@ public:
     virtual void leftButtonDown(int /*x*/, int /*y*/) {}
     // The window manager's close button on the top-level, delivered to the bottom window.
     virtual void closeRequested() {}
+    // What Ctrl+C copies: a picture (the client area unless the window names a bitmap of its
+    // own) and, where the window has figures, their text beside it in the same clipboard entry.
+    virtual const Bitmap* copiedPicture() const { return nullptr; }
+    virtual std::string copiedText() const { return {}; }
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
@@ -156,6 +160,10 @@ public:
 
     // Measurement: called once, when the first frame has reached the screen.
     static void setFirstFrameHook(std::function<void()> hook);
+
+    // Ctrl+C in the window in front (a modal dialog keeps its own keys): its picture and text
+    // on the clipboard as one entry. False when there is no window or no clipboard.
+    static bool copyFrontWindow();
 
     // Snapshot of the whole window in front (menu bar, client area, buttons) as a PNG file.
     static bool saveSnapshot(Window& window, const std::string& path);

@@ -59,6 +59,9 @@ protected:
 
 HostWindow& host();
 
+// Ctrl+C on the top-level copies the window in front (platform/Clipboard.cpp).
+void installCopyShortcut(QWidget& topLevel);
+
 // Runs processPending from the event loop, once, soon.
 void scheduleFlush();
 

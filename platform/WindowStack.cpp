@@ -56,6 +56,7 @@ HostWindow& host() {
     if (!st.host) {
         st.host = new HostWindow;
         st.host->setFont(programQFont());
+        installCopyShortcut(*st.host);
     }
     return *st.host;
 }

@@ -32,6 +32,7 @@ test=(
   "libbenchmark-dev: Google Benchmark, the figures in bench/"
   "xvfb: a virtual X server for the end-to-end tests"
   "xdotool: clicks and keys in the end-to-end tests"
+  "xclip: reads the clipboard in the Ctrl+C test"
   "x11-utils: xwininfo and xprop, which read windows in the end-to-end tests"
   "imagemagick: reads pixels from the end-to-end tests' screenshots"
   "clang: builds the fuzz targets"

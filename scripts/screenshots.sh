@@ -7,7 +7,8 @@ snap="${1:-build}/tarnwick-snapshot"
 out=docs/screenshots
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
-shoot() { local name=$1; shift; "$snap" "$@" --out "$out/$name.png" 2>/dev/null; echo "$out/$name.png"; }
+# The built-in history, so that the pictures do not depend on the draws of whoever runs this.
+shoot() { local name=$1; shift; "$snap" --builtin "$@" --out "$out/$name.png" 2>/dev/null; echo "$out/$name.png"; }
 shoot main-window
 shoot frequency-analyzer --window 1
 shoot regression-analyzer --tested 17 --window 2

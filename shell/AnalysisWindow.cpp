@@ -42,6 +42,11 @@ AnalysisWindow::AnalysisWindow(platform::Window* owner, std::string title, int v
     setMenu(FindMenu(menuName));
 }
 
+std::string AnalysisWindow::copiedText() const {
+    const WindowSpec* spec = FindWindowSpec(viewState_);
+    return spec && spec->figures ? spec->figures() : std::string();
+}
+
 void AnalysisWindow::command(int id) {
     if (auto it = own_.find(id); it != own_.end()) {
         // Copy: the handler may close and destroy this window.

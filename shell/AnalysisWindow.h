@@ -29,6 +29,8 @@ public:
 
     int viewState() const { return viewState_; }
     void command(int id) override;
+    // The figures of the window in its current selection, as `tarnwick-history show` prints them.
+    std::string copiedText() const override;
     void RepaintChartArea() { invalidate(ChartArea); }
 
 protected:

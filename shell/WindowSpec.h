@@ -34,6 +34,9 @@ struct WindowSpec {
     ButtonSpec mainButton; // the main-window button that opens it; id 0 for a view
     int openedFrom;        // for a view: the ViewState of the date window whose view button opens it
     WindowFactory factory;
+    // The window's figures in the current choice, copied as text by Ctrl+C; none for a window
+    // that copies its picture alone.
+    std::string (*figures)() = nullptr;
 
     bool isView() const { return openedFrom != 0; }
 };

@@ -491,3 +491,20 @@ TEST_F(HistoryTool, HelpDescribesTheFilesImportReads) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HistoryTool, ShowAnswersOverTheStoredDrawsAndRefusesWithAStatus) {
+    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,2,27,3,4,5\n")}).status, 0);
+    ToolRun r = run({"show", "chart", "--to", "1997-02-27", "--json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"to_draw\":1001,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"number\":2,\"count\":109,"), std::string::npos) << r.out;
+
+    r = run({"show", "skips", "--number", "40"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tarnwick-history: show skips: --number must be 1..39 or all, not '40'\n");
+    EXPECT_EQ(r.out, "");
+}
+
+} // namespace

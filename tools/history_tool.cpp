@@ -19,6 +19,7 @@
 #include "history/DrawStore.h"
 #include "history/FairnessReport.h"
 #include "history/InstanceLock.h"
+#include "tools/Show.h"
 
 namespace {
 
@@ -309,6 +310,8 @@ constexpr Command kCommands[] = {
     {"log", " [--last K]", kOwnArguments, "the changes to the history, newest first, with the draws each touched", showLog},
     {"undo", " [K | --change N]", kOwnArguments,
      "take back the newest K changes (1 without K), or change N alone; an undo is a change too", undo},
+    {"show", " WHAT [options] [--csv|--json]", kOwnArguments,
+     "the figures of one analysis window, as text, CSV or JSON; 'show' alone lists them", tk::ShowCommand},
 };
 
 std::string usageText() {

@@ -1,7 +1,9 @@
 // Renders any window of the program, in a given state, to a PNG offscreen, through the same code
-// the program runs. Steps are applied in the order given:
+// the program runs, over the current history: the built-in draws with the user's stored draws on
+// top (read only; the store is never written). Steps are applied in the order given:
 //   tarnwick-snapshot --window 2 --tested 17 --out regression.png
 //   tarnwick-snapshot --window 8 --command 1024 --command 1020 --out trend.png
+// --builtin       the built-in history alone, whatever the store holds (anywhere on the line)
 // --window N      open the window of ViewState N, by its main-window button, or for a view by the
 //                 button of its date window and then the view button
 // --tested N      set the tested number (before or after opening; repaints)
@@ -11,23 +13,41 @@
 // --command ID    a command to the window in front (button, menu item or internal command)
 // --out FILE      write the window in front to FILE
 // --icon SIZE     write the icon, scaled by whole pixels to SIZE x SIZE, to the next --out FILE
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
+#include "history/DrawStore.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "app/WindowCatalog.h"
 #include "shell/AnalysisWindow.h"
 
 using namespace tk;
 
 namespace {
+
+// A whole argument as a number in lo..hi; nothing for any other text.
+std::optional<int> numberIn(const char* text, int lo, int hi) {
+    int value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [at, ec] = std::from_chars(text, end, value);
+    if (*text == '\0' || ec != std::errc() || at != end || value < lo || value > hi) return std::nullopt;
+    return value;
+}
+
+int refuse(const std::string& option, const char* value, const std::string& range) {
+    std::fprintf(stderr, "tarnwick-snapshot: %s must be %s, not '%s'\n", option.c_str(), range.c_str(), value);
+    return 2;
+}
 
 platform::Window* front() { return platform::WindowSystem::front(); }
 
@@ -36,54 +56,58 @@ void settle() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: tarnwick-snapshot [--window N] [--tested N] [--period P] [--select D] "
+    std::fprintf(stderr, "usage: tarnwick-snapshot [--builtin] [--window N] [--tested N] [--period P] [--select D] "
                          "[--click X,Y] [--command ID] --out FILE ...\n");
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    platform::Application::ensureOffscreen();
-    RegisterAllWindows();
-    // A fixed set, so that the same command line always gives the same picture.
-    RandomClock = [] { return TimeOfDay{12, 0, 0, 0}; };
-    MainWindow main;
-    platform::WindowSystem::show(main);
-    settle();
+// Applies the steps of the command line in order; the exit status.
+int runSteps(MainWindow& main, int argc, char** argv) {
     bool wrote = false;
     int iconSize = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--builtin") continue;
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         if (arg == "--window") {
-            const WindowSpec* spec = FindWindowSpec(std::atoi(value));
-            if (!spec) return usage();
-            const WindowSpec* from = spec->isView() ? FindWindowSpec(spec->openedFrom) : spec;
-            if (!from) return usage();
+            const std::optional<int> state = numberIn(value, 1, 13);
+            const WindowSpec* spec = state ? FindWindowSpec(*state) : nullptr;
+            const WindowSpec* from = spec && spec->isView() ? FindWindowSpec(spec->openedFrom) : spec;
+            if (!from) return refuse(arg, value, "the ViewState of a window, 1..13");
             main.clickButton(from->mainButton.id);
             settle();
             if (spec->isView() && front()) front()->clickButton(Cmd::ViewButton);
         } else if (arg == "--tested") {
-            TestedNumber = static_cast<std::int16_t>(std::atoi(value));
+            const std::optional<int> n = numberIn(value, 1, 39);
+            if (!n) return refuse(arg, value, "1..39");
+            TestedNumber = static_cast<std::int16_t>(*n);
             if (front()) front()->invalidateAll();
         } else if (arg == "--period") {
-            const int p = std::atoi(value);
+            const std::optional<int> p = numberIn(value, 1, ViewState == 9 ? 6 : 5);
+            if (!p) return refuse(arg, value, ViewState == 9 ? "1..6" : "1..5");
             // The Skipping Habit Table has its periods in a menu, the analyzers on buttons.
-            if (front()) front()->command(ViewState == 9 ? Cmd::PeriodMenuFirst - 1 + p : Cmd::PeriodButtonFirst - 1 + p);
+            if (front()) front()->command(ViewState == 9 ? Cmd::PeriodMenuFirst - 1 + *p : Cmd::PeriodButtonFirst - 1 + *p);
         } else if (arg == "--select") {
-            SelectedDraw = static_cast<std::int16_t>(std::atoi(value));
+            const std::optional<int> d = numberIn(value, 0, History.TotalDraws - 1);
+            if (!d) return refuse(arg, value, "a draw index 0.." + std::to_string(History.TotalDraws - 1));
+            SelectedDraw = static_cast<std::int16_t>(*d);
             if (ViewState == 7) EntryRow = static_cast<std::int16_t>(SelectedDraw - History.TotalDraws + 261);
             SendInternalCommand(InternalCommand::RedrawCalendar);
         } else if (arg == "--click") {
             int x = 0, y = 0;
-            if (std::sscanf(value, "%d,%d", &x, &y) != 2) return usage();
+            if (std::sscanf(value, "%d,%d", &x, &y) != 2 || x < 0 || x >= platform::kClientWidth || y < 0 ||
+                y >= platform::kClientHeight)
+                return refuse(arg, value, "X,Y inside the 640 x 440 client area");
             if (front()) front()->pressLeftButton(x, y);
         } else if (arg == "--command") {
-            if (front()) front()->command(std::atoi(value));
+            const std::optional<int> id = numberIn(value, 0, 65535);
+            if (!id) return refuse(arg, value, "a command id 0..65535");
+            if (front()) front()->command(*id);
         } else if (arg == "--icon") {
-            iconSize = std::atoi(value);
+            const std::optional<int> size = numberIn(value, 1, 4096);
+            if (!size) return refuse(arg, value, "1..4096 pixels");
+            iconSize = *size;
         } else if (arg == "--out" && iconSize > 0) {
             if (!platform::saveScaledPng(IconBitmap(), iconSize, value)) {
                 std::fprintf(stderr, "tarnwick-snapshot: cannot write %s\n", value);
@@ -104,7 +128,35 @@ int main(int argc, char** argv) {
         settle();
     }
     if (!wrote) return usage();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool builtinOnly = false;
+    for (int i = 1; i < argc; ++i) builtinOnly = builtinOnly || std::strcmp(argv[i], "--builtin") == 0;
+    std::string storeProblem;
+    if (!builtinOnly)
+        StoredDrawsLoader = [&storeProblem] {
+            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem)) History = DrawHistory::builtin();
+        };
+    platform::Application::ensureOffscreen();
+    RegisterAllWindows();
+    // A fixed set, so that the same command line always gives the same picture.
+    RandomClock = [] { return TimeOfDay{12, 0, 0, 0}; };
+    MainWindow main;
+    // A picture of another history than the user's would mislead; better none.
+    if (!storeProblem.empty()) {
+        std::fprintf(stderr, "tarnwick-snapshot: %s (--builtin renders the built-in history)\n", storeProblem.c_str());
+        return 1;
+    }
+    platform::WindowSystem::show(main);
+    settle();
+    // Whatever the steps end with, the windows go before the program does: leaving main with
+    // windows open tears them down after the window system is gone.
+    const int status = runSteps(main, argc, argv);
     DiscardOpenWindows();
     settle();
-    return 0;
+    return status;
 }

@@ -1,0 +1,102 @@
+#include "history/Figures.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+namespace tk {
+
+namespace {
+
+nlohmann::ordered_json jsonOf(const FigureValue& value) {
+    switch (value.kind()) {
+    case FigureValue::Kind::Whole: return value.whole();
+    case FigureValue::Kind::Real: return value.real(); // a NaN is written as null
+    case FigureValue::Kind::Text: return value.text();
+    case FigureValue::Kind::List: return value.list();
+    case FigureValue::Kind::Empty: break;
+    }
+    return nullptr;
+}
+
+std::string csvCell(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::string FigureValue::text() const {
+    switch (kind_) {
+    case Kind::Whole: return std::to_string(whole_);
+    case Kind::Real: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals_, real_);
+        return buffer;
+    }
+    case Kind::Text: return text_;
+    case Kind::List: {
+        std::string text;
+        for (long long x : list_) text += (text.empty() ? "" : " ") + std::to_string(x);
+        return text;
+    }
+    case Kind::Empty: break;
+    }
+    return {};
+}
+
+std::string FiguresText(const Figures& f) {
+    std::string out;
+    for (const auto& [name, value] : f.fields) out += name + ": " + value.text() + "\n";
+    if (f.columns.empty()) return out;
+    if (!out.empty()) out += "\n";
+
+    std::vector<std::vector<std::string>> cells{f.columns};
+    for (const auto& row : f.rows) {
+        std::vector<std::string>& line = cells.emplace_back();
+        for (const FigureValue& v : row) line.push_back(v.text());
+    }
+    std::vector<std::size_t> width(f.columns.size(), 0);
+    for (const auto& line : cells)
+        for (std::size_t c = 0; c < line.size() && c < width.size(); ++c) width[c] = std::max(width[c], line[c].size());
+    for (const auto& line : cells) {
+        std::string text;
+        for (std::size_t c = 0; c < line.size() && c < width.size(); ++c) {
+            if (c > 0) text += "  ";
+            text += std::string(width[c] - line[c].size(), ' ') + line[c];
+        }
+        out += text + "\n";
+    }
+    return out;
+}
+
+std::string FiguresCsv(const Figures& f) {
+    std::string out;
+    auto line = [&out](const auto& items, auto textOf) {
+        for (std::size_t c = 0; c < items.size(); ++c) out += (c > 0 ? "," : "") + csvCell(textOf(items[c]));
+        out += "\n";
+    };
+    line(f.columns, [](const std::string& s) { return s; });
+    for (const auto& row : f.rows) line(row, [](const FigureValue& v) { return v.text(); });
+    return out;
+}
+
+std::string FiguresJson(const Figures& f) {
+    nlohmann::ordered_json object;
+    object["command"] = f.command;
+    for (const auto& [name, value] : f.fields) object[name] = jsonOf(value);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const auto& row : f.rows) {
+        nlohmann::ordered_json r = nlohmann::ordered_json::object();
+        for (std::size_t c = 0; c < row.size() && c < f.columns.size(); ++c) r[f.columns[c]] = jsonOf(row[c]);
+        rows.push_back(std::move(r));
+    }
+    object["rows"] = std::move(rows);
+    // Texts of the history are ASCII; replacing keeps a damaged byte from throwing.
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+} // namespace tk

@@ -1,0 +1,106 @@
+// What Ctrl+C copies as text, read from the open window in a chosen state, is what `show` prints
+// for the same choice; windows without figures copy their picture alone.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "history/DrawHistory.h"
+#include "resources/CommandIds.h"
+#include "resources/Resources.h"
+#include "shell/SharedState.h"
+#include "shell/WindowSpec.h"
+#include "tests/support/Fixtures.h"
+#include "tools/Show.h"
+
+namespace {
+
+using namespace tk;
+
+class CopiedFigures : public tk::testing::ProgramTest {
+protected:
+    // Opens the window of a ViewState as the user does: its main-window button, and for a view
+    // its date window's view button after the steps taken there.
+    void openWindow(int viewState, const std::function<void()>& inDateWindow = {}) {
+        const WindowSpec* spec = FindWindowSpec(viewState);
+        ASSERT_NE(spec, nullptr);
+        open((spec->isView() ? FindWindowSpec(spec->openedFrom) : spec)->mainButton.id);
+        if (!spec->isView()) return;
+        if (inDateWindow) inDateWindow();
+        settle();
+        front().clickButton(Cmd::ViewButton);
+        settle();
+    }
+    // Back to the main window through each window's own exit.
+    void closeAll() {
+        for (int guard = 0; guard < 3 && &front() != main.get(); ++guard) {
+            const WindowSpec* spec = FindWindowSpec(ViewState);
+            front().clickButton(spec && spec->isView() ? Cmd::ExitView : Cmd::Exit);
+            settle();
+        }
+        ASSERT_EQ(&front(), main.get());
+    }
+    void press(int id) {
+        front().command(id);
+        settle();
+    }
+    std::string show(std::vector<std::string> args) {
+        args.push_back("--csv");
+        const ShowOutcome o = Show(History, args, TimeOfDay{10, 20, 30, 40}); // the fixture's clock
+        EXPECT_EQ(o.status, 0) << o.message;
+        return o.out;
+    }
+};
+
+TEST_F(CopiedFigures, EachWindowCopiesWhatShowPrintsForItsChoice) {
+    struct Case {
+        int viewState;
+        std::function<void()> steps;
+        std::vector<std::string> show;
+    };
+    const Case cases[] = {
+        {1, [this] { press(Cmd::PeriodButtonFirst + 2); }, {"frequency", "--period", "3"}},
+        {2, [this] { press(Cmd::NumberFirst - 1 + 17); }, {"regression", "--number", "17"}},
+        {3,
+         [this] {
+             front().pressLeftButton(212, 200); // number 12's column
+             press(Cmd::PeriodButtonFirst + 1);
+         },
+         {"conjunction", "--number", "12", "--period", "2"}},
+        {4, [] {}, {"overdue"}},
+        {6, [] {}, {"patterns"}},
+        {9,
+         [this] {
+             press(Cmd::NumberFirst - 1 + 13);
+             press(Cmd::PeriodMenuFirst - 1 + 6);
+         },
+         {"skips", "--number", "13", "--period", "6"}},
+        {10, [] {}, {"random", "--time", "10:20:30.40"}},
+        {11, [] {}, {"chart", "--to", "992"}},
+        {12, [this] { press(Cmd::NumberFirst - 1 + 5); }, {"trend", "--from", "101", "--number", "5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.show[0]);
+        openWindow(c.viewState, [this, &c] { press(c.viewState == 11 ? Cmd::EightBack : Cmd::GoForwardFirst); });
+        c.steps();
+        const std::string copied = front().copiedText();
+        EXPECT_FALSE(copied.empty());
+        EXPECT_EQ(copied, show(c.show));
+        EXPECT_EQ(front().copiedPicture(), nullptr); // the client area
+        closeAll();
+    }
+}
+
+TEST_F(CopiedFigures, TheMainWindowCopiesTheTitlePictureAndTheDateWindowsNoText) {
+    EXPECT_EQ(main->copiedPicture(), &TitleBitmap());
+    EXPECT_EQ(main->copiedText(), "");
+    for (int state : {5, 7, 8, 13}) {
+        openWindow(state);
+        EXPECT_EQ(front().copiedText(), "") << state;
+        EXPECT_EQ(front().copiedPicture(), nullptr) << state;
+        closeAll();
+    }
+}
+
+} // namespace

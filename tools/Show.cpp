@@ -1,0 +1,204 @@
+#include "tools/Show.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "analyses/AnalysisFigures.h"
+#include "history/DrawCalendar.h"
+#include "history/DrawDateLookup.h"
+#include "history/DrawStore.h"
+
+namespace tk {
+
+namespace {
+
+// What the options chose; each command reads the ones it takes.
+struct Choice {
+    int period = 1;
+    int number = 1;
+    int draw = 0; // a draw index
+    TimeOfDay time;
+};
+
+struct Spec {
+    const char* name;
+    const char* options; // as the usage shows them
+    int periods;         // --period 1..periods; 0 when the command has no period
+    bool number;         // takes --number N|all
+    const char* drawOption;
+    bool time;
+    bool lastDrawByDefault; // without the draw option: the newest draw, or else the first
+    Figures (*figures)(const DrawHistory&, const Choice&);
+};
+
+const Spec kSpecs[] = {
+    {"frequency", "[--period 1..5]", 5, false, nullptr, false, false,
+     [](const DrawHistory& h, const Choice& c) { return FrequencyFigures(h, c.period); }},
+    {"regression", "[--number N|all]", 0, true, nullptr, false, false,
+     [](const DrawHistory& h, const Choice& c) { return RegressionFigures(h, c.number); }},
+    {"conjunction", "[--number N|all] [--period 1..5]", 5, true, nullptr, false, false,
+     [](const DrawHistory& h, const Choice& c) { return ConjunctionFigures(h, c.number, c.period); }},
+    {"overdue", "", 0, false, nullptr, false, false, [](const DrawHistory& h, const Choice&) { return OverdueFigures(h); }},
+    {"chart", "[--to DRAW]", 0, false, "--to", false, true,
+     [](const DrawHistory& h, const Choice& c) { return ChartFigures(h, c.draw); }},
+    {"trend", "[--from DRAW] [--number N|all]", 0, true, "--from", false, false,
+     [](const DrawHistory& h, const Choice& c) { return TrendFigures(h, c.draw, h.TotalDraws, c.number); }},
+    {"patterns", "", 0, false, nullptr, false, false, [](const DrawHistory& h, const Choice&) { return PatternsFigures(h); }},
+    {"skips", "[--number N|all] [--period 1..6]", 6, true, nullptr, false, false,
+     [](const DrawHistory& h, const Choice& c) { return SkipFigures(h, c.number, c.period); }},
+    {"random", "[--time HH:MM:SS.hh]", 0, false, nullptr, true, false,
+     [](const DrawHistory&, const Choice& c) { return RandomFiguresAt(c.time); }},
+};
+
+ShowOutcome refused(std::string message) { return {2, {}, std::move(message)}; }
+
+std::string whatList() {
+    std::string list;
+    for (const Spec& s : kSpecs) list += std::string(list.empty() ? "" : ", ") + s.name;
+    return list;
+}
+
+std::string usage() {
+    std::string text = "usage: tarnwick-history show WHAT [options] [--csv|--json]\n";
+    for (const Spec& s : kSpecs) text += "  " + std::string(s.name) + (*s.options ? " " : "") + s.options + "\n";
+    return text + "DRAW is a draw number or a date as YYYY-MM-DD; N is 1..39.";
+}
+
+// A whole argument as a number; "12x" and "" are not numbers.
+std::optional<int> wholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || at != end || text[0] == '-' || text[0] == '+') return std::nullopt;
+    return value;
+}
+
+std::string drawAndDate(int index) { return "draw " + std::to_string(index + 1) + " on " + DateTextOf(index); }
+
+// A draw number 1..TotalDraws or the date of one, as a draw index; the reason otherwise.
+bool readDraw(const std::string& option, const std::string& text, int total, int* index, std::string* why) {
+    const std::string range = "1 to " + std::to_string(total);
+    if (const std::optional<int> n = wholeNumber(text)) {
+        if (*n >= 1 && *n <= total) {
+            *index = *n - 1;
+            return true;
+        }
+        *why = option + ": draw " + text + (*n > total ? " is past the history, which ends with " + drawAndDate(total - 1)
+                                                       : " is not in the history, which holds draws " + range);
+        return false;
+    }
+    const std::optional<CalendarDate> date = ParseIsoDate(text);
+    if (!date) {
+        *why = option + ": '" + text + "' is neither a draw number " + range + " nor a date as YYYY-MM-DD";
+        return false;
+    }
+    const DrawOnDate found = FindDrawOnDate(*date, total);
+    if (found.index >= 0) {
+        *index = found.index;
+        return true;
+    }
+    if (found.before < 0)
+        *why = option + ": " + text + " is before the first draw, " + drawAndDate(0);
+    else if (found.after < 0)
+        *why = option + ": " + text + " is past the history, which ends with " + drawAndDate(total - 1);
+    else
+        *why = option + ": " + text + " is no draw day; the draws around it are " + drawAndDate(found.before) + " and " +
+               drawAndDate(found.after);
+    return false;
+}
+
+// HH:MM:SS.hh, each part in its clock range.
+std::optional<TimeOfDay> readTime(const std::string& text) {
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
+    const auto part = [&text](std::size_t at) { return wholeNumber(text.substr(at, 2)); };
+    const auto h = part(0), m = part(3), s = part(6), hh = part(9);
+    if (!h || !m || !s || !hh || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
+    return TimeOfDay{*h, *m, *s, *hh};
+}
+
+} // namespace
+
+ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& args, const TimeOfDay& now) {
+    if (args.empty()) return refused(usage());
+    const Spec* spec = nullptr;
+    for (const Spec& s : kSpecs)
+        if (args[0] == s.name) spec = &s;
+    if (!spec) return refused("show: no figures called '" + args[0] + "'; WHAT is one of " + whatList());
+
+    const std::string what = spec->name;
+    Choice choice;
+    choice.time = now;
+    choice.draw = spec->lastDrawByDefault ? history.TotalDraws - 1 : 0;
+    enum class Form { Text, Csv, Json } form = Form::Text;
+    bool formGiven = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--csv" || option == "--json") {
+            if (formGiven) return refused("show: give one of --csv and --json");
+            form = option == "--csv" ? Form::Csv : Form::Json;
+            formGiven = true;
+            continue;
+        }
+        const bool known = (option == "--period" && spec->periods > 0) || (option == "--number" && spec->number) ||
+                           (spec->drawOption && option == spec->drawOption) || (option == "--time" && spec->time);
+        if (!known) {
+            const std::string takes = *spec->options ? std::string("; it takes ") + spec->options : "; it takes no options";
+            return refused("show " + what + ": unknown option '" + option + "'" + takes + " [--csv|--json]");
+        }
+        if (i + 1 >= args.size()) return refused("show " + what + ": " + option + " needs a value");
+        const std::string& value = args[++i];
+        if (option == "--period") {
+            const std::optional<int> p = wholeNumber(value);
+            if (!p || *p < 1 || *p > spec->periods)
+                return refused("show " + what + ": --period must be 1.." + std::to_string(spec->periods) + ", not '" + value + "'");
+            choice.period = *p;
+        } else if (option == "--number") {
+            const std::optional<int> n = wholeNumber(value);
+            if (value == "all") {
+                choice.number = kAllNumbers;
+            } else if (n && *n >= 1 && *n <= 39) {
+                choice.number = *n;
+            } else {
+                return refused("show " + what + ": --number must be 1..39 or all, not '" + value + "'");
+            }
+        } else if (option == "--time") {
+            const std::optional<TimeOfDay> t = readTime(value);
+            if (!t) return refused("show random: --time must be HH:MM:SS.hh, 00:00:00.00 to 23:59:59.99, not '" + value + "'");
+            choice.time = *t;
+        } else {
+            std::string why;
+            if (!readDraw(option, value, history.TotalDraws, &choice.draw, &why)) return refused("show " + what + " " + why);
+        }
+    }
+
+    const Figures figures = spec->figures(history, choice);
+    switch (form) {
+    case Form::Csv: return {0, FiguresCsv(figures), {}};
+    case Form::Json: return {0, FiguresJson(figures), {}};
+    case Form::Text: break;
+    }
+    return {0, FiguresText(figures), {}};
+}
+
+int ShowCommand(const std::vector<std::string>& args) {
+    DrawHistory history = DrawHistory::builtin();
+    std::string error;
+    if (!LoadCurrentHistory(DefaultStorePath(), &history, &error)) {
+        std::cerr << "tarnwick-history: " << error << '\n';
+        return 1;
+    }
+    const ShowOutcome outcome = Show(history, args, LocalTimeOfDay());
+    if (outcome.status != 0) {
+        std::cerr << (outcome.message.rfind("usage:", 0) == 0 ? "" : "tarnwick-history: ") << outcome.message << '\n';
+        return outcome.status;
+    }
+    if (std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout) != outcome.out.size() || std::fflush(stdout) != 0) {
+        std::cerr << "tarnwick-history: cannot write to standard output\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tk
