@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
+#include "history/Json.h"
 
 namespace tk {
 
 namespace {
 
-nlohmann::ordered_json jsonOf(const FigureValue& value) {
+Json jsonOf(const FigureValue& value) {
     switch (value.kind()) {
     case FigureValue::Kind::Whole: return value.whole();
-    case FigureValue::Kind::Real: return value.real(); // a NaN is written as null
+    case FigureValue::Kind::Real: return JsonNumber(value.real());
     case FigureValue::Kind::Text: return value.text();
     case FigureValue::Kind::List: return value.list();
     case FigureValue::Kind::Empty: break;
@@ -85,18 +85,17 @@ std::string FiguresCsv(const Figures& f) {
 }
 
 std::string FiguresJson(const Figures& f) {
-    nlohmann::ordered_json object;
+    Json object;
     object["command"] = f.command;
     for (const auto& [name, value] : f.fields) object[name] = jsonOf(value);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    Json rows = Json::array();
     for (const auto& row : f.rows) {
-        nlohmann::ordered_json r = nlohmann::ordered_json::object();
+        Json r = Json::object();
         for (std::size_t c = 0; c < row.size() && c < f.columns.size(); ++c) r[f.columns[c]] = jsonOf(row[c]);
         rows.push_back(std::move(r));
     }
     object["rows"] = std::move(rows);
-    // Texts of the history are ASCII; replacing keeps a damaged byte from throwing.
-    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return JsonText(object, -1);
 }
 
 } // namespace tk

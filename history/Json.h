@@ -19,10 +19,11 @@ using Json = nlohmann::ordered_json;
 // value read back from the Json object is null too and never a NaN.
 inline Json JsonNumber(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
 
-// The document as the tool prints it: indented by two, with a newline at the end. A byte that is
-// not UTF-8 in some text is replaced instead of throwing, so one stray byte never loses the output.
-inline std::string JsonText(const Json& document) {
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+// The document as the tool prints it: indented by two (the report) or on one line (-1: the long
+// tables of show), with a newline at the end. A byte that is not UTF-8 in some text is replaced
+// instead of throwing, so one stray byte never loses the output.
+inline std::string JsonText(const Json& document, int indent = 2) {
+    return document.dump(indent, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 } // namespace tk
