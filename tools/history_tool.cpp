@@ -343,7 +343,8 @@ Files import reads:
   A date must be a draw day of the draw calendar and, beside a draw number, the day of that
   draw. Each later line is one draw: its five different numbers from 1 to 39 in any order, or
   0,0,0,0,0 for a draw without a result; blank lines are skipped. No draw twice, no line
-  over 1000 characters; new draws continue the history without a gap. The file export writes (draw,n1,n2,n3,n4,n5) is always read.
+  over 1000 characters; new draws continue the history without a gap. The file export
+  writes (draw,n1,n2,n3,n4,n5) is always read.
   One bad line refuses the whole file, naming the line and the reason. A row with the same
   five numbers as the history, in any order, changes nothing.
   import --dry-run FILE tells what the import would append and change, and stores nothing.

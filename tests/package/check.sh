@@ -29,8 +29,8 @@ cleanup() {
 trap cleanup EXIT
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 id=org.tarnwick.LotteryAnalyzer
-for f in /usr/bin/tarnwick-analyzer /usr/bin/tarnwick-history \
-         /usr/share/man/man1/tarnwick-analyzer.1.gz /usr/share/man/man1/tarnwick-history.1.gz \
+for f in /usr/bin/tarnwick-analyzer /usr/bin/tarnwick-history /usr/bin/tarnwick-snapshot \
+         /usr/share/man/man1/tarnwick-{analyzer,history,snapshot}.1.gz \
          /usr/share/doc/tarnwick-analyzer/copyright /usr/share/doc/tarnwick-analyzer/changelog.gz \
          /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
          /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
