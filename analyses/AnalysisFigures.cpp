@@ -194,7 +194,7 @@ Figures TrendFigures(const DrawHistory& history, int start, int limit, int numbe
     for (int k = 1; k <= plotted; ++k) {
         const int d = start + k - 1;
         const int y = first.line[static_cast<std::size_t>(k)].y;
-        f.rows.push_back({d + 1, dateOf(d), history.archive(d + 1).contains(number) ? 1 : 0, y});
+        f.rows.push_back({d + 1, dateOf(d), history.byNumber(d + 1).contains(number) ? 1 : 0, y});
     }
     return f;
 }

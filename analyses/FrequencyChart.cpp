@@ -11,7 +11,7 @@ namespace tk {
 FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
     FrequencyChart chart;
     chart.counts.clear();
-    for (int d = 1; d <= endIndex + 1; ++d) chart.counts.add(history.archive(d));
+    for (int d = 1; d <= endIndex + 1; ++d) chart.counts.add(history.byNumber(d));
     const NumberCounts::Range range = chart.counts.range();
     chart.countMax = range.max;
     chart.countMin = range.min;

@@ -31,7 +31,7 @@ SkipCounts TallySkips(const DrawHistory& history, int number, int timePeriod) {
     for (int i = 1; i <= total; ++i) {
         // A draw holds a number at most once; testing the draw as a whole keeps a damaged entry
         // with a repeated number from giving a negative length.
-        if (!history.archive(i).contains(number)) continue;
+        if (!history.byNumber(i).contains(number)) continue;
         const int length = i - previous - 1;
         previous = i;
         if (i >= firstTallied) tally(counts, length);

@@ -31,7 +31,7 @@ TrendGraph ComputeTrendGraph(const DrawHistory& history, int start, int limit, i
     for (int d = start; d <= start + 599; ++d) {
         if (d >= limit) continue;
         x = x + 1;
-        const double step = history.archive(d + 1).contains(tested) ? HitStep : MissStep;
+        const double step = history.byNumber(d + 1).contains(tested) ? HitStep : MissStep;
         level = level + step;
         graph.line.push_back({x, static_cast<int>(std::trunc(level))});
     }

@@ -128,7 +128,7 @@ void DateSelectWindow::paint(platform::Surface& s) {
 
 void DateSelectWindow::redrawCalendar(platform::Surface& s) {
     using namespace layout;
-    const Draw& numbers = window_ == DateWindow::EnterChange ? History.year(EntryRow) : History.archive(SelectedDraw + 1);
+    const Draw& numbers = window_ == DateWindow::EnterChange ? History.year(EntryRow) : History.byNumber(SelectedDraw + 1);
     const CalendarPanel panel = MakeCalendarPanel(SelectedDraw, numbers);
     // The calendar's redraw is where the shared date texts change: the views opened from this
     // window print the date of the draw last drawn here.

@@ -537,7 +537,7 @@ bool PlanImport(const DrawCsv& csv, const DrawHistory& current, ImportPlan* plan
     for (const CsvRow* r : sorted) {
         if (r->number > current.TotalDraws) {
             plan->appended.push_back({r->number, r->draw});
-        } else if (const Draw& before = current.archive(r->number); sameNumbers(before, r->draw)) {
+        } else if (const Draw& before = current.byNumber(r->number); sameNumbers(before, r->draw)) {
             ++plan->identical;
         } else {
             plan->changed.push_back({r->number, before, r->draw});

@@ -79,10 +79,10 @@ bool DrawHistory::invariantsHold() const {
     if (TotalDraws != RingCycles * kRingSlots + LastRingSlot) return false;
     if (static_cast<int>(Archive.size()) != TotalDraws) return false;
     for (int n = std::max(1, TotalDraws - kRingSlots + 1); n <= TotalDraws; ++n)
-        if (!(RecentRing[static_cast<std::size_t>(slotOf(n))] == archive(n))) return false;
+        if (!(RecentRing[static_cast<std::size_t>(slotOf(n))] == byNumber(n))) return false;
     for (int r = 1; r <= kRingSlots; ++r) {
         const int n = TotalDraws - kRingSlots + r;
-        const Draw expected = n >= 1 ? archive(n) : Draw{};
+        const Draw expected = n >= 1 ? byNumber(n) : Draw{};
         if (!(YearTable[static_cast<std::size_t>(r)] == expected)) return false;
     }
     return YearTable[NewDrawRow].empty();

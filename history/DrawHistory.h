@@ -37,8 +37,9 @@ public:
     explicit DrawHistory(std::vector<Draw> archive);
     static DrawHistory builtin();
 
-    // Archive entry of draw number n = 1..TotalDraws.
-    const Draw& archive(int n) const { return Archive[static_cast<std::size_t>(n - 1)]; }
+    // The draw of draw number n = 1..TotalDraws. Archive itself is indexed by draw index (from 0),
+    // so reading through here keeps the two counts apart.
+    const Draw& byNumber(int n) const { return Archive[static_cast<std::size_t>(n - 1)]; }
     // Year table row r = 1..261.
     const Draw& year(int r) const { return YearTable[static_cast<std::size_t>(r)]; }
 
@@ -53,7 +54,7 @@ public:
     // The three invariants that every change must keep.
     bool invariantsHold() const;
 
-    std::vector<Draw> Archive;                     // index 0 is draw 1
+    std::vector<Draw> Archive;                     // by draw index: Archive[0] is draw number 1
     std::array<Draw, kRingSlots + 1> RecentRing{}; // slots 1..260
     std::uint16_t LastRingSlot = 0;                // 1..260: wider than a byte on purpose
     std::uint8_t RingCycles = 0;

@@ -147,7 +147,7 @@ TEST_F(DataEntryView, SavingAnUnchangedOldDrawKeepsItAndReturnsToTheDateWindow) 
     EXPECT_EQ(ViewState, 7);
     EXPECT_EQ(CurrentViewWindow(), nullptr);
     EXPECT_EQ(History.year(250), before);
-    EXPECT_EQ(History.archive(990), before);
+    EXPECT_EQ(History.byNumber(990), before);
     EXPECT_EQ(EntryRow, 250);
     EXPECT_EQ(SelectedDraw, 989);
 }
@@ -159,7 +159,7 @@ TEST_F(DataEntryView, EnteringTheNextDrawAppendsItAndSelectsIt) {
     settle();
     EXPECT_EQ(ViewState, 7);
     EXPECT_EQ(History.TotalDraws, 1001);
-    EXPECT_EQ(History.archive(1001), (Draw{{2, 9, 17, 30, 38}}));
+    EXPECT_EQ(History.byNumber(1001), (Draw{{2, 9, 17, 30, 38}}));
     EXPECT_EQ(History.year(260), (Draw{{2, 9, 17, 30, 38}}));
     EXPECT_TRUE(History.year(NewDrawRow).empty());
     EXPECT_TRUE(History.invariantsHold());

@@ -45,7 +45,7 @@ TEST(CalendarPanel, MonthGridsPlaceTheDaysAndMarkTheSelectedOne) {
         {740, "February  1996", {5, 5}, {{1, 4, "     "}, {1, 5, "  1 "}, {5, 5, " 29 "}, {5, 6, "     "}, {6, 1, "     "}}},
     };
     for (const Case& c : cases) {
-        const CalendarPanel panel = MakeCalendarPanel(c.index, History.archive(c.index + 1));
+        const CalendarPanel panel = MakeCalendarPanel(c.index, History.byNumber(c.index + 1));
         EXPECT_EQ(panel.monthTitle, Widened(c.title, 30)) << c.index;
         EXPECT_EQ(markedCell(panel), c.mark) << c.index;
         for (const auto& [r, col, text] : c.cells) EXPECT_EQ(cell(panel, r, col), text) << c.index << " " << r << "," << col;
@@ -53,7 +53,7 @@ TEST(CalendarPanel, MonthGridsPlaceTheDaysAndMarkTheSelectedOne) {
 }
 
 TEST(CalendarPanel, DateLineAndNumbers) {
-    const CalendarPanel panel = MakeCalendarPanel(999, History.archive(1000));
+    const CalendarPanel panel = MakeCalendarPanel(999, History.byNumber(1000));
     EXPECT_EQ(panel.dateText, "Wednesday February 26, 1997");
     EXPECT_EQ(panel.dateLine.size(), 51u); // 27 + 2 x 12 blanks
     EXPECT_EQ(panel.dateLine.find("Wednesday"), 12u);

@@ -158,8 +158,8 @@ TEST_F(StoredDrawsProgram, SavedDrawsAreThereAfterARestartAndTheAnalysesCountThe
     EXPECT_TRUE(restartOn(path).empty());
     EXPECT_EQ(History.TotalDraws, 1002);
     EXPECT_TRUE(History.invariantsHold());
-    EXPECT_EQ(History.archive(840), d(1, 2, 3, 4, 5));
-    EXPECT_EQ(History.archive(1001), d(6, 7, 8, 9, 10));
+    EXPECT_EQ(History.byNumber(840), d(1, 2, 3, 4, 5));
+    EXPECT_EQ(History.byNumber(1001), d(6, 7, 8, 9, 10));
     EXPECT_EQ(History.year(260), d(38, 11, 20, 5, 39));
     EXPECT_TRUE(History.year(NewDrawRow).empty());
 

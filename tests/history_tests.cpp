@@ -34,12 +34,12 @@ TEST(BuiltinHistory, CountersRowsAndEntriesAsRecorded) {
         EXPECT_EQ(h.RecentRing[static_cast<std::size_t>(r.slot)], r.numbers) << r.slot;
     }
     EXPECT_TRUE(h.year(NewDrawRow).empty());
-    EXPECT_EQ(h.archive(1), d(3, 4, 20, 22, 34));
-    EXPECT_EQ(h.archive(2), d(1, 7, 12, 25, 27));
-    EXPECT_EQ(h.archive(94), d(16, 11, 20, 19, 33)); // stored unsorted, kept as stored
-    EXPECT_EQ(h.archive(704), d(4, 7, 27, 13, 34));
+    EXPECT_EQ(h.byNumber(1), d(3, 4, 20, 22, 34));
+    EXPECT_EQ(h.byNumber(2), d(1, 7, 12, 25, 27));
+    EXPECT_EQ(h.byNumber(94), d(16, 11, 20, 19, 33)); // stored unsorted, kept as stored
+    EXPECT_EQ(h.byNumber(704), d(4, 7, 27, 13, 34));
     for (int n = 1; n <= 1000; ++n)
-        EXPECT_EQ(h.archive(n).empty(), n == 578 || n == 607 || n == 641) << n;
+        EXPECT_EQ(h.byNumber(n).empty(), n == 578 || n == 607 || n == 641) << n;
     EXPECT_TRUE(h.invariantsHold());
 }
 
@@ -63,8 +63,8 @@ TEST(BuiltinHistory, PeriodBlocksCoverTheYearTableOnce) {
 TEST(YearTable, FollowsTheRingFromTheSlotAfterTheNewest) {
     for (int total : {260, 261, 520}) { // LastRingSlot 260, 1 and 260 again
         DrawHistory h(synthetic(total));
-        EXPECT_EQ(h.year(1), h.archive(total - 259)) << total;
-        EXPECT_EQ(h.year(260), h.archive(total)) << total;
+        EXPECT_EQ(h.year(1), h.byNumber(total - 259)) << total;
+        EXPECT_EQ(h.year(260), h.byNumber(total)) << total;
         EXPECT_TRUE(h.invariantsHold()) << total;
     }
     DrawHistory h(synthetic(261));
@@ -76,7 +76,7 @@ TEST(YearTable, FollowsTheRingFromTheSlotAfterTheNewest) {
 TEST(StoreOperations, ChangingAnOldDrawWritesAllThreeTables) {
     DrawHistory h = DrawHistory::builtin();
     h.ChangeOldDraw(41, d(1, 2, 3, 4, 5));
-    EXPECT_EQ(h.archive(781), d(1, 2, 3, 4, 5));
+    EXPECT_EQ(h.byNumber(781), d(1, 2, 3, 4, 5));
     EXPECT_EQ(h.RecentRing[1], d(1, 2, 3, 4, 5));
     EXPECT_EQ(h.year(41), d(1, 2, 3, 4, 5));
     EXPECT_EQ(h.TotalDraws, 1000);
@@ -89,10 +89,10 @@ TEST(StoreOperations, EnteringTheNextDrawMovesItToRow260) {
     ASSERT_TRUE(h.EnterNextDraw(d(2, 4, 6, 8, 10)));
     EXPECT_EQ(h.TotalDraws, 1001);
     EXPECT_EQ(h.LastRingSlot, 221);
-    EXPECT_EQ(h.archive(1001), d(2, 4, 6, 8, 10));
+    EXPECT_EQ(h.byNumber(1001), d(2, 4, 6, 8, 10));
     EXPECT_EQ(h.year(260), d(2, 4, 6, 8, 10));
     EXPECT_NE(h.year(1), oldest);
-    EXPECT_EQ(h.year(1), h.archive(742));
+    EXPECT_EQ(h.year(1), h.byNumber(742));
     EXPECT_TRUE(h.year(NewDrawRow).empty());
     EXPECT_TRUE(h.invariantsHold());
 }

@@ -64,8 +64,8 @@ TEST(SkipTally, CellsSumToTheAppearancesInTheWindowPlusTheRunningSkip) {
             const SkipCounts counts = TallySkips(History, number, period);
             const int window = SkipWindow(period, History.TotalDraws);
             int appearances = 0;
-            for (int i = History.TotalDraws - window + 1; i <= History.TotalDraws; ++i) appearances += History.archive(i).contains(number);
-            const int running = History.archive(History.TotalDraws).contains(number) ? 0 : 1;
+            for (int i = History.TotalDraws - window + 1; i <= History.TotalDraws; ++i) appearances += History.byNumber(i).contains(number);
+            const int running = History.byNumber(History.TotalDraws).contains(number) ? 0 : 1;
             EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), appearances + running) << number << " period " << period;
         }
 }

@@ -100,7 +100,7 @@ TEST(StoreCrashSafety, KilledWhileSavingTheStoreKeepsEverySaveThatReturned) {
         ASSERT_GE(history.TotalDraws, reported) << "after kill " << kills;
         ASSERT_LE(history.TotalDraws, reported + 1) << "after kill " << kills;
         committedUnreported += history.TotalDraws == reported + 1;
-        for (int k = newest + 1; k <= history.TotalDraws; ++k) ASSERT_EQ(history.archive(k), drawFor(k)) << k;
+        for (int k = newest + 1; k <= history.TotalDraws; ++k) ASSERT_EQ(history.byNumber(k), drawFor(k)) << k;
         newest = history.TotalDraws;
     }
     EXPECT_GT(newest, 1000 + kills / 4) << "too few saves returned to show anything";
@@ -182,7 +182,7 @@ TEST(StoreCrashSafety, KilledWhileUndoingTheStoreHoldsAllOrNoneOfTheUndo) {
         state = found == done ? reported : reported.next();
         DrawHistory history = DrawHistory::builtin();
         ASSERT_TRUE(LoadCurrentHistory(path, &history, &error)) << error;
-        for (int k = 1001; k <= history.TotalDraws; ++k) ASSERT_EQ(history.archive(k), drawFor(k)) << k;
+        for (int k = 1001; k <= history.TotalDraws; ++k) ASSERT_EQ(history.byNumber(k), drawFor(k)) << k;
     }
     EXPECT_GT(undos, kills / 2) << "too few undos returned to show anything";
     std::printf("%d kills, %d undos returned, %d changes logged\n", kills, undos, state.changes);
