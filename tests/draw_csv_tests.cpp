@@ -6,19 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "history/DrawCsv.h"
+#include "tests/support/Files.h"
 
 namespace tk {
 namespace {
 
-Draw d(int a, int b, int c, int e, int f) {
-    return Draw{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c),
-                 static_cast<std::uint8_t>(e), static_cast<std::uint8_t>(f)}};
-}
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tk::testing::bytesOf;
+using tk::testing::d;
 
 std::string refusalOf(const std::string& text) {
     std::vector<StoredDraw> rows;

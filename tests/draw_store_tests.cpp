@@ -24,22 +24,16 @@
 #include "shell/AnalysisWindow.h"
 #include "shell/SharedState.h"
 #include "app/StoredDraws.h"
+#include "tests/support/Files.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
 namespace {
 
+using tk::testing::bytesOf;
+using tk::testing::d;
+
 namespace fs = std::filesystem;
-
-Draw d(int a, int b, int c, int e, int f) {
-    return Draw{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c),
-                 static_cast<std::uint8_t>(e), static_cast<std::uint8_t>(f)}};
-}
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -3,14 +3,12 @@
 
 #include "history/BuiltinDraws.h"
 #include "history/DrawHistory.h"
+#include "tests/support/Files.h"
 
 namespace tk {
 namespace {
 
-Draw d(int a, int b, int c, int e, int f) {
-    return Draw{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c),
-                 static_cast<std::uint8_t>(e), static_cast<std::uint8_t>(f)}};
-}
+using tk::testing::d;
 
 // A history of n draws where draw k holds k mod 39 + 1 and four fixed numbers around it.
 std::vector<Draw> synthetic(int n) {

@@ -17,15 +17,13 @@
 
 #include "history/DrawStore.h"
 #include "history/InstanceLock.h"
+#include "tests/support/Files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using tk::testing::bytesOf;
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace fs = std::filesystem;
 
 struct ToolRun {
     int status = -1; // the exit status, 128 + the signal, or -2 when it did not end in time
