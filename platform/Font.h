@@ -38,15 +38,20 @@ public:
 
     const Glyph& glyph(unsigned char c) const { return glyphs_[c]; }
     int textWidth(std::string_view text) const;
-    // Mean advance of a..z and A..Z, the base of dialog units.
-    int averageCharWidth() const { return averageWidth_; }
+    // Dialog units in pixels: across, a quarter of the mean advance of a..z and A..Z; down, an
+    // eighth of the line box. The mean stays unrounded: rounded to whole pixels (8.13 to 8) the
+    // boxes came out too narrow for their help texts.
+    struct DialogUnits {
+        double x = 2.0, y = 2.0;
+    };
+    DialogUnits dialogUnits() const { return dialogUnits_; }
     // The family actually loaded; the pinned one unless the font file is missing.
     const std::string& family() const { return family_; }
 
 private:
     Font();
     std::array<Glyph, 256> glyphs_;
-    int averageWidth_ = 8;
+    DialogUnits dialogUnits_;
     std::string family_;
 };
 

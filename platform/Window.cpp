@@ -470,7 +470,7 @@ void sendKey(QWidget* w, int key) {
 
 void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bitmap* icon) {
     const Font& font = Font::program();
-    const double ux = font.averageCharWidth() / 4.0, uy = kLineHeight / 8.0;
+    const double ux = font.dialogUnits().x, uy = font.dialogUnits().y;
     auto px = [&](int du) { return static_cast<int>(std::lround(du * ux)); };
     auto py = [&](int du) { return static_cast<int>(std::lround(du * uy)); };
 
