@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Window.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/Application.h"
 #include "platform/Window.h"
 #include "shell/AnalyzerApp.h"
 #include "shell/MainWindow.h"

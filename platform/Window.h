@@ -86,7 +86,6 @@ public:
     // Runs the paint for the pending invalidation now (the window system calls it for the
     // window in front).
     void runPendingPaint();
-    bool painting() const { return painting_; }
 
     struct Widgets;
     Widgets& widgets() { return *widgets_; }
@@ -164,16 +163,5 @@ public:
 
 // Writes a bitmap as a PNG of size x size pixels, each source pixel repeated (no smoothing).
 bool saveScaledPng(const Bitmap& bitmap, int size, const std::string& path);
-
-// Owns the Qt application object: created first, before any window, with the scale rounding
-// that keeps the picture sharp on high-density screens.
-class Application {
-public:
-    Application(int& argc, char** argv, const std::string& name);
-    ~Application();
-    int exec();
-    // Tests and tools: an application on Qt's offscreen platform unless one already exists.
-    static void ensureOffscreen();
-};
 
 } // namespace tk::platform

@@ -2,6 +2,7 @@
 
 #include "history/DrawStore.h"
 #include "history/InstanceLock.h"
+#include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "shell/MainWindow.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DialogLayout.h"
-#include "platform/Window.h"
+#include "platform/Application.h"
 #include "resources/Resources.h"
 
 namespace tk {

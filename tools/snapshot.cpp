@@ -17,6 +17,7 @@
 
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
+#include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "shell/AnalysisWindow.h"

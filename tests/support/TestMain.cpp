@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Application.h"
 #include "platform/Window.h"
 
 int main(int argc, char** argv) {

@@ -1,0 +1,128 @@
+// Modal dialogs from their resources, and the two message boxes. Each one is handed to the
+// dialog hook once it is open, so that tests can read and close it.
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+#include "platform/Font.h"
+#include "platform/WindowParts.h"
+
+namespace tk::platform {
+
+namespace {
+
+void runHooked(QObject& dialog, OpenDialog& view) {
+    if (auto hook = state().dialogHook) QTimer::singleShot(0, &dialog, [hook, &view] { hook(view); });
+}
+
+void sendKey(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+void WindowSystem::setDialogHook(std::function<void(OpenDialog&)> hook) { state().dialogHook = std::move(hook); }
+
+void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bitmap* icon) {
+    const Font& font = Font::program();
+    const double ux = font.dialogUnits().x, uy = font.dialogUnits().y;
+    auto px = [&](int du) { return static_cast<int>(std::lround(du * ux)); };
+    auto py = [&](int du) { return static_cast<int>(std::lround(du * uy)); };
+
+    QDialog dialog(&host(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(qs(res.caption));
+    dialog.setModal(true);
+    dialog.setFont(programQFont());
+    dialog.setFixedSize(px(res.width), py(res.height));
+    OpenDialog view;
+    view.caption = res.caption;
+    view.widthPx = px(res.width);
+    view.heightPx = py(res.height);
+    view.xPx = px(res.x);
+    view.yPx = py(res.y);
+    QPushButton* ok = nullptr;
+    for (const DialogControl& c : res.controls) {
+        const QRect g(px(c.x), py(c.y), px(c.width), py(c.height));
+        switch (c.kind) {
+        case DialogControl::Kind::Text:
+        case DialogControl::Kind::CentredText: {
+            auto* label = new QLabel(qs(c.text), &dialog);
+            label->setWordWrap(true);
+            label->setAlignment(c.kind == DialogControl::Kind::Text ? (Qt::AlignLeft | Qt::AlignTop)
+                                                                    : (Qt::AlignHCenter | Qt::AlignTop));
+            label->setGeometry(g);
+            view.texts.push_back(c.text);
+            break;
+        }
+        case DialogControl::Kind::Icon: {
+            auto* label = new QLabel(&dialog);
+            if (icon) label->setPixmap(QPixmap::fromImage(imageOf(*icon)));
+            label->setGeometry(g.x(), g.y(), icon ? icon->width : g.width(), icon ? icon->height : g.height());
+            break;
+        }
+        case DialogControl::Kind::BlackFrame: {
+            auto* frame = new QFrame(&dialog);
+            frame->setStyleSheet("border: 1px solid black;");
+            frame->setGeometry(g);
+            frame->lower();
+            break;
+        }
+        case DialogControl::Kind::OkButton:
+            ok = new QPushButton(qs(c.text.empty() ? std::string("OK") : c.text), &dialog);
+            ok->setGeometry(g);
+            ok->setDefault(true);
+            QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+            break;
+        }
+    }
+    const QPoint origin = parent.widgets().canvas->mapTo(&host(), QPoint(view.xPx, view.yPx));
+    dialog.move(host().mapToGlobal(origin));
+    view.pressEscape = [&dialog] { sendKey(&dialog, Qt::Key_Escape); };
+    view.pressEnter = [&dialog] { sendKey(&dialog, Qt::Key_Return); };
+    view.clickOk = [ok, &dialog] { ok ? ok->click() : dialog.accept(); };
+    view.closeByWindowManager = [&dialog] { dialog.close(); };
+    view.answer = [&dialog](bool) { dialog.reject(); };
+    runHooked(dialog, view);
+    dialog.exec();
+}
+
+bool WindowSystem::errorBox(Window* parent, int code) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                    QStringLiteral("Error code = %1. Continue?").arg(code), QMessageBox::Yes | QMessageBox::No,
+                    parent ? static_cast<QWidget*>(&host()) : nullptr);
+    box.setFont(programQFont());
+    OpenDialog view;
+    view.caption = "Application Error";
+    view.texts = {box.text().toStdString()};
+    view.answer = [&box](bool yes) { box.done(yes ? QMessageBox::Yes : QMessageBox::No); };
+    view.pressEscape = [&box] { box.done(QMessageBox::No); };
+    view.pressEnter = [&box] { box.done(QMessageBox::Yes); };
+    view.clickOk = view.pressEnter;
+    view.closeByWindowManager = view.pressEscape;
+    runHooked(box, view);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void WindowSystem::messageBox(Window* parent, const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, qs(caption), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, parent ? static_cast<QWidget*>(&host()) : nullptr);
+    box.setFont(programQFont());
+    OpenDialog view;
+    view.caption = caption;
+    view.texts = {text};
+    view.answer = [&box](bool) { box.done(QMessageBox::Ok); };
+    view.pressEscape = view.pressEnter = view.clickOk = view.closeByWindowManager = [&box] { box.done(QMessageBox::Ok); };
+    runHooked(box, view);
+    box.exec();
+}
+
+} // namespace tk::platform
