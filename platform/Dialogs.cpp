@@ -6,12 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
-#include <cmath>
-
+#include "platform/DialogLayout.h"
 #include "platform/Font.h"
 #include "platform/WindowParts.h"
 
@@ -33,33 +33,36 @@ void sendKey(QWidget* w, int key) {
 void WindowSystem::setDialogHook(std::function<void(OpenDialog&)> hook) { state().dialogHook = std::move(hook); }
 
 void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bitmap* icon) {
-    const Font& font = Font::program();
-    const double ux = font.dialogUnits().x, uy = font.dialogUnits().y;
-    auto px = [&](int du) { return static_cast<int>(std::lround(du * ux)); };
-    auto py = [&](int du) { return static_cast<int>(std::lround(du * uy)); };
+    const DialogLayout layout = LayOutDialog(res, Font::program());
+    const int width = layout.rect.right - layout.rect.left, height = layout.rect.bottom - layout.rect.top;
 
     QDialog dialog(&host(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(qs(res.caption));
     dialog.setModal(true);
     dialog.setFont(programQFont());
-    dialog.setFixedSize(px(res.width), py(res.height));
+    dialog.setFixedSize(width, height);
     OpenDialog view;
     view.caption = res.caption;
-    view.widthPx = px(res.width);
-    view.heightPx = py(res.height);
-    view.xPx = px(res.x);
-    view.yPx = py(res.y);
+    view.widthPx = width;
+    view.heightPx = height;
+    view.xPx = layout.rect.left;
+    view.yPx = layout.rect.top;
     QPushButton* ok = nullptr;
-    for (const DialogControl& c : res.controls) {
-        const QRect g(px(c.x), py(c.y), px(c.width), py(c.height));
+    for (const PlacedControl& placed : layout.controls) {
+        const DialogControl& c = *placed.control;
+        const QRect g(placed.rect.left, placed.rect.top, placed.rect.right - placed.rect.left,
+                      placed.rect.bottom - placed.rect.top);
         switch (c.kind) {
         case DialogControl::Kind::Text:
         case DialogControl::Kind::CentredText: {
-            auto* label = new QLabel(qs(c.text), &dialog);
-            label->setWordWrap(true);
-            label->setAlignment(c.kind == DialogControl::Kind::Text ? (Qt::AlignLeft | Qt::AlignTop)
-                                                                    : (Qt::AlignHCenter | Qt::AlignTop));
-            label->setGeometry(g);
+            // One label per wrapped line, a line box apart: the lines the fit tests check.
+            const Qt::Alignment align =
+                (c.kind == DialogControl::Kind::Text ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+            for (std::size_t i = 0; i < placed.lines.size(); ++i) {
+                auto* label = new QLabel(qs(placed.lines[i]), &dialog);
+                label->setAlignment(align);
+                label->setGeometry(g.x(), g.y() + static_cast<int>(i) * kLineHeight, g.width(), kLineHeight);
+            }
             view.texts.push_back(c.text);
             break;
         }
@@ -91,6 +94,17 @@ void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bi
     view.clickOk = [ok, &dialog] { ok ? ok->click() : dialog.accept(); };
     view.closeByWindowManager = [&dialog] { dialog.close(); };
     view.answer = [&dialog](bool) { dialog.reject(); };
+    view.saveSnapshot = [&parent, &dialog, &view](const std::string& path) {
+        QWidget* page = parent.widgets().page;
+        QPixmap picture = page->grab();
+        const QPoint at = parent.widgets().canvas->mapTo(page, QPoint(view.xPx, view.yPx));
+        QPainter painter(&picture);
+        painter.drawPixmap(at, dialog.grab());
+        painter.setPen(Qt::black);
+        painter.drawRect(at.x() - 1, at.y() - 1, view.widthPx + 1, view.heightPx + 1);
+        painter.end();
+        return picture.save(QString::fromStdString(path), "PNG");
+    };
     runHooked(dialog, view);
     dialog.exec();
 }

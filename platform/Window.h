@@ -112,6 +112,8 @@ struct OpenDialog {
     int xPx = 0, yPx = 0; // relative to the parent's client area
     std::function<void()> pressEscape, pressEnter, clickOk, closeByWindowManager;
     std::function<void(bool yes)> answer; // message boxes
+    // Help and About dialogs: a PNG of the window that opened it with the dialog over it.
+    std::function<bool(const std::string& path)> saveSnapshot;
 };
 
 class WindowSystem {

@@ -8,12 +8,15 @@
 // --select D      select draw index D in a date window (the entry row follows in window 7)
 // --click X,Y     a left-button press at client coordinates
 // --command ID    a command to the window in front (button, menu item or internal command)
+// --help ID       the help (or About) command ID of the window in front: the next --out FILE
+//                 pictures the dialog over its window
 // --out FILE      write the window in front to FILE
 // --icon SIZE     write the icon, scaled by whole pixels to SIZE x SIZE, to the next --out FILE
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
     settle();
     bool wrote = false;
     int iconSize = 0;
+    int helpCommand = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -83,6 +87,22 @@ int main(int argc, char** argv) {
             if (front()) front()->pressLeftButton(x, y);
         } else if (arg == "--command") {
             if (front()) front()->command(std::atoi(value));
+        } else if (arg == "--help") {
+            helpCommand = std::atoi(value);
+        } else if (arg == "--out" && helpCommand > 0) {
+            settle();
+            bool saved = false;
+            platform::WindowSystem::setDialogHook([&saved, value](platform::OpenDialog& d) {
+                saved = d.saveSnapshot && d.saveSnapshot(value);
+                d.pressEscape();
+            });
+            if (front()) front()->command(std::exchange(helpCommand, 0));
+            platform::WindowSystem::setDialogHook(nullptr);
+            if (!saved) {
+                std::fprintf(stderr, "tarnwick-snapshot: cannot write %s\n", value);
+                return 1;
+            }
+            wrote = true;
         } else if (arg == "--icon") {
             iconSize = std::atoi(value);
         } else if (arg == "--out" && iconSize > 0) {
