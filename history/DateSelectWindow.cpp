@@ -23,8 +23,10 @@ const DateWindowKind& kindOf(int window) {
                                           "Select End-Date for the Chart using Calendar", 330};
     static const DateWindowKind entry{"Enter New or Change Old Data - Select Date", "menu7", "Enter/Change Data", 13, 1151,
                                       "Please use Calendar to Select the Date", 350};
+    // In our font this line is 311 pixels wide: from x = 324 it would run over the right frame at
+    // 631, so it starts where it ends in the same column as window 5's line.
     static const DateWindowKind archives{"Archives - Trend Graph Select Date", "menu8", "View Graph", 12, 1161,
-                                         "Select Start-Date for the Graph using Calendar", 324};
+                                         "Select Start-Date for the Graph using Calendar", 317};
     return window == DateWindow::FrequencyChart ? frequency : window == DateWindow::EnterChange ? entry : archives;
 }
 

@@ -2,8 +2,8 @@
 // The one font the program draws with, pinned so that the pixels are the same on every machine:
 // DejaVu Sans Condensed Bold at 13 pixels, without anti-aliasing and with full hinting, in a
 // 16-pixel line box. The condensed face is about as wide as the old system font the layouts were
-// made for: a calendar day " 29 " is 24 pixels and stays inside its 29-pixel cell, and the longest
-// instruction line (298 pixels) ends inside its frame; the regular face overran both.
+// made for: a calendar day " 29 " is 24 pixels and stays inside its 29-pixel cell; the regular
+// face overran it. The longest instruction line, window 8's, is 311 pixels.
 // Glyphs are rasterised once into one-bit masks; text is then drawn by our own rasteriser.
 #include <array>
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "history/DateNavigation.h"
 #include "history/DateSelectWindow.h"
 #include "history/DrawHistory.h"
+#include "platform/Font.h"
 #include "shell/Colours.h"
 #include "shell/Format.h"
 #include "tests/support/Fixtures.h"
@@ -114,6 +115,20 @@ TEST_F(DateWindows, OpenWithTheirTitlesButtonsMenusAndFirstSelection) {
         EXPECT_EQ(w.buttonRect(1026), c.window == 7 ? (Rect{10, 390, 310, 430}) : (Rect{160, 390, 310, 430}));
         exitDate();
         EXPECT_EQ(ViewState, 0);
+    }
+}
+
+TEST_F(DateWindows, TheInstructionLineStaysInsideTheRightPanel) {
+    // The panel's magenta frame covers x = 312..314 and 631..633 all along the line's box.
+    for (int window : {5, 7, 8}) {
+        openDate(window);
+        int ink = 0;
+        for (int y = 276; y < 276 + platform::kLineHeight; ++y) {
+            for (int x : {312, 313, 314, 631, 632, 633}) EXPECT_EQ(pixels().pixel(x, y), Magenta) << window << " at " << x << "," << y;
+            for (int x = 315; x < 631; ++x) ink += pixels().pixel(x, y) == DarkBlue;
+        }
+        EXPECT_GT(ink, 300) << window;
+        exitDate();
     }
 }
 
