@@ -40,8 +40,11 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
         const int count = chart.counts[n];
         const int height = static_cast<int>(std::trunc((count - chart.countMin) * chart.pixelsPerCount));
         bar.x = 15 * n + 39;
-        bar.top = height == 0 ? 356 : 355 - height;
+        // The bar line leaves out its end point, so a top at row 2 lights rows from 3, the first
+        // inside the frame; the axis begins at row 5.
+        bar.top = height == 0 ? 356 : std::max(2, 355 - height);
         bar.levelLine = count != chart.countMin;
+        bar.levelY = std::max(5, bar.top);
     }
     return chart;
 }
