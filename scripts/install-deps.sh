@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need, and only those missing.
 set -euo pipefail
 need=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev
-      googletest libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra xvfb xdotool x11-utils imagemagick
+      googletest libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra xvfb xdotool x11-utils imagemagick openbox
       libboost-math-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${need[@]}"; do
