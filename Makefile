@@ -20,6 +20,7 @@ asan: deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -LE slow
 
 test: build
+	bash scripts/check-layers.sh
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) asan
 	$(MAKE) fuzz

@@ -1,6 +1,6 @@
 #include "analyses/ConjunctionAnalysis.h"
 
-#include "shell/Format.h"
+#include "history/Format.h"
 
 namespace tk {
 

@@ -1,7 +1,7 @@
 #include "analyses/ConjunctionAnalyzerWindow.h"
 
 #include "analyses/FrequencyAnalysis.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
@@ -21,7 +21,7 @@ constexpr int kLevelLineLeft = 44;
 } // namespace
 
 ConjunctionAnalyzerWindow::ConjunctionAnalyzerWindow(platform::Window* owner)
-    : AnalysisWindow(owner, "Conjunction Analyzer", 3, "menu3") {
+    : AnalysisWindow(owner, 3) {
     addPeriodButtons();
     TimePeriod = 1;
 }

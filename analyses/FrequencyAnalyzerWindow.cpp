@@ -1,7 +1,7 @@
 #include "analyses/FrequencyAnalyzerWindow.h"
 
 #include "analyses/FrequencyAnalysis.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
@@ -20,7 +20,7 @@ constexpr int kGuideLeft = 41;
 } // namespace
 
 FrequencyAnalyzerWindow::FrequencyAnalyzerWindow(platform::Window* owner)
-    : AnalysisWindow(owner, "Frequency Analyzer", 1, "menu1") {
+    : AnalysisWindow(owner, 1) {
     addPeriodButtons();
     TimePeriod = 1;
 }

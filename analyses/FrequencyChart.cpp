@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/Format.h"
+#include "history/Format.h"
 
 namespace tk {
 

@@ -1,7 +1,7 @@
 #include "analyses/FrequencyChartWindow.h"
 
 #include "analyses/FrequencyChart.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
@@ -16,7 +16,7 @@ constexpr int kLongTickLeft = 35, kShortTickLeft = 37, kTickRight = 39;
 } // namespace layout
 } // namespace
 
-FrequencyChartWindow::FrequencyChartWindow(platform::Window* owner) : AnalysisWindow(owner, "Frequency Chart", 11, "menu_1") {
+FrequencyChartWindow::FrequencyChartWindow(platform::Window* owner) : AnalysisWindow(owner, 11) {
     addButtons({{Cmd::ExitView, "Exit", 403, 396, 230, 40}});
 }
 

@@ -1,7 +1,7 @@
 #include "analyses/OverdueChartWindow.h"
 
 #include "analyses/OverdueChart.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
@@ -20,7 +20,7 @@ constexpr int kLevelLineLeft = 45;
 } // namespace layout
 } // namespace
 
-OverdueChartWindow::OverdueChartWindow(platform::Window* owner) : AnalysisWindow(owner, "'OVERDUE' Chart", 4, "menu4") {
+OverdueChartWindow::OverdueChartWindow(platform::Window* owner) : AnalysisWindow(owner, 4) {
     addButtons({{Cmd::Exit, "Exit", 7, 395, 625, 40}});
     TimePeriod = 1;
 }

@@ -15,7 +15,7 @@ constexpr int kIndicatedLabelX = 440, kIndicatedValueX = 563, kIndicatedY = 10;
 } // namespace layout
 } // namespace
 
-PatternsWindow::PatternsWindow(platform::Window* owner) : AnalysisWindow(owner, "Patterns", 6, "menu6") {
+PatternsWindow::PatternsWindow(platform::Window* owner) : AnalysisWindow(owner, 6) {
     addButtons({{Cmd::Exit, "Exit", 7, 395, 625, 40}});
     TimePeriod = 1;
     addCommand(InternalCommand::RedrawPatterns, [this](int) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 
 namespace tk {
 

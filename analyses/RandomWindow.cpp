@@ -8,8 +8,6 @@
 namespace tk {
 
 namespace {
-constexpr int kGenerate = 1019;
-
 namespace layout {
 constexpr Rect kFrame{1, 1, 636, 438};
 Rect slotBox(int k, int rowOffset) { return {18 + 120 * k, 10 + rowOffset, 140 + 120 * k, 180 + rowOffset}; }
@@ -36,10 +34,10 @@ void drawDigit(platform::Surface& s, int digit, int x0, int rowOffset) {
 }
 } // namespace
 
-RandomWindow::RandomWindow(platform::Window* owner) : AnalysisWindow(owner, "Random Numbers Generator", 10, "menu0") {
-    addButtons({{kGenerate, "Generate New Random Numbers", 7, 386, 410, 50}, {Cmd::Exit, "Exit", 417, 386, 215, 50}});
+RandomWindow::RandomWindow(platform::Window* owner) : AnalysisWindow(owner, 10) {
+    addButtons({{Cmd::GenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50}, {Cmd::Exit, "Exit", 417, 386, 215, 50}});
     // The repaint only runs after the handler returns, so it shows the set drawn here.
-    addCommand(kGenerate, [this](int) {
+    addCommand(Cmd::GenerateRandom, [this](int) {
         RepaintChartArea();
         GenerateRandomSet();
     });

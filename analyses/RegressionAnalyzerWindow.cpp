@@ -1,7 +1,7 @@
 #include "analyses/RegressionAnalyzerWindow.h"
 
 #include "analyses/RegressionAnalysis.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/Primitives.h"
 
 namespace tk {
@@ -32,7 +32,7 @@ constexpr PeriodStyle kPeriods[] = {{"", Black},
 } // namespace
 
 RegressionAnalyzerWindow::RegressionAnalyzerWindow(platform::Window* owner)
-    : AnalysisWindow(owner, "Regression Analyzer", 2, "menu2") {
+    : AnalysisWindow(owner, 2) {
     addButtons({{Cmd::NumberDown, "Number DOWN", 7, 395, 208, 40},
                 {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
                 {Cmd::Exit, "Exit", 423, 395, 209, 40}});

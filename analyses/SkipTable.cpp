@@ -1,6 +1,6 @@
 #include "analyses/SkipTable.h"
 
-#include "shell/Format.h"
+#include "history/Format.h"
 
 namespace tk {
 

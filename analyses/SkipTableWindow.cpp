@@ -39,7 +39,7 @@ constexpr int kCountX = 200, kTitleX = 240;
 } // namespace layout
 } // namespace
 
-SkipTableWindow::SkipTableWindow(platform::Window* owner) : AnalysisWindow(owner, "Skipping Habit Table", 9, "menu9") {
+SkipTableWindow::SkipTableWindow(platform::Window* owner) : AnalysisWindow(owner, 9) {
     addButtons({{Cmd::NumberDown, "Number DN", 7, 395, 208, 40},
                 {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
                 {Cmd::Exit, "Exit", 423, 395, 209, 40}});

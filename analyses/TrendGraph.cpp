@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "history/DrawCalendar.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 
 namespace tk {
 

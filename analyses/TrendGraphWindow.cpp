@@ -1,7 +1,7 @@
 #include "analyses/TrendGraphWindow.h"
 
 #include "analyses/TrendGraph.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/Primitives.h"
 
 namespace tk {
@@ -15,7 +15,7 @@ constexpr int kPlusLabelX = 613, kMinusLabelX = 616;
 } // namespace layout
 } // namespace
 
-TrendGraphWindow::TrendGraphWindow(platform::Window* owner) : AnalysisWindow(owner, "Trend Graph", 12, "menu_2") {
+TrendGraphWindow::TrendGraphWindow(platform::Window* owner) : AnalysisWindow(owner, 12) {
     addButtons({{Cmd::NumberDown, "Number DN", 7, 395, 208, 40},
                 {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
                 {Cmd::ExitView, "Exit", 423, 395, 209, 40}});

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/WindowCatalog.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 
@@ -23,6 +24,7 @@ BENCHMARK(MemsetFloor);
 
 int main(int argc, char** argv) {
     tk::platform::Application::ensureOffscreen();
+    tk::RegisterAllWindows(); // the windows take their titles and menus from the catalogue
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,7 +9,7 @@
 #include "analyses/FrequencyChartWindow.h"
 #include "analyses/TrendGraphWindow.h"
 #include "entry/DataEntryWindow.h"
-#include "history/DateSelectWindow.h"
+#include "dates/DateSelectWindow.h"
 #include "history/DrawCalendar.h"
 #include "history/DrawHistory.h"
 #include "shell/SharedState.h"

@@ -5,8 +5,9 @@
 
 #include "platform/Application.h"
 #include "platform/Window.h"
-#include "shell/AnalyzerApp.h"
-#include "shell/MainWindow.h"
+#include "app/AnalyzerApp.h"
+#include "app/WindowCatalog.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();

@@ -1,9 +1,8 @@
 #include "entry/DataEntryWindow.h"
 
-#include "history/DateSelectWindow.h"
 #include "history/DrawHistory.h"
 #include "history/SaveDraw.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 #include "shell/Primitives.h"
 
 namespace tk {
@@ -28,10 +27,10 @@ void box(Surface& s, const Rect& r, int width, Rgb colour) { DrawFilledBox(s, r.
 void mark(Surface& s, int n, Rgb colour) { frame(s, layout::selectionMark(CellOfNumber(n)), 4, colour); }
 } // namespace
 
-DataEntryWindow::DataEntryWindow(platform::Window* owner) : AnalysisWindow(owner, "Enter New Data", 13, "menu_3") {
-    addButtons({{1000, "Save New Data and Exit", 353, 140, 279, 80}, {Cmd::ExitView, "Exit without Saving", 353, 356, 279, 80}});
+DataEntryWindow::DataEntryWindow(platform::Window* owner) : AnalysisWindow(owner, 13) {
+    addButtons({{Cmd::SaveEntry, "Save New Data and Exit", 353, 140, 279, 80}, {Cmd::ExitView, "Exit without Saving", 353, 356, 279, 80}});
     entry_ = History.year(EntryRow).n;
-    addCommand(1000, [this](int) { save(); });
+    addCommand(Cmd::SaveEntry, [this](int) { save(); });
     addCommand(InternalCommand::EntryGridClick, [this](int) {
         platform::DrawingContext dc(*this);
         entryGridClick(dc);
@@ -93,8 +92,7 @@ void DataEntryWindow::save() {
         platform::WindowSystem::messageBox(this, "Enter New Data", error.empty() ? "The draw could not be saved." : error);
         return;
     }
-    if (row == NewDrawRow)
-        if (auto* dateWindow = dynamic_cast<DateSelectWindow*>(owner())) dateWindow->followNewDraw();
+    if (row == NewDrawRow && owner()) owner()->command(InternalCommand::FollowNewDraw);
     RunSharedCommand(*this, Cmd::ExitView);
 }
 

@@ -4,7 +4,7 @@
 
 #include "history/DrawCalendar.h"
 #include "history/DrawHistory.h"
-#include "shell/Format.h"
+#include "history/Format.h"
 
 namespace tk {
 
@@ -19,18 +19,18 @@ DateSelection navigateDraws(DateSelection s, int command) {
     const int limit = s.drawLimit;
     int next = d;
     switch (command) {
-    case NavCmd::OneBack: next = d > 0 ? d - 1 : d; break;
-    case NavCmd::OneAhead: next = d < limit - 1 ? d + 1 : d; break;
-    case NavCmd::EightBack: next = d > 7 ? d - 8 : 0; break;
-    case NavCmd::EightAhead: next = d < limit - 8 ? d + 8 : limit - 1; break;
-    case NavCmd::First: next = 0; break;
-    case NavCmd::Last: next = limit - 1; break;
+    case Cmd::OneBack: next = d > 0 ? d - 1 : d; break;
+    case Cmd::OneAhead: next = d < limit - 1 ? d + 1 : d; break;
+    case Cmd::EightBack: next = d > 7 ? d - 8 : 0; break;
+    case Cmd::EightAhead: next = d < limit - 8 ? d + 8 : limit - 1; break;
+    case Cmd::First: next = 0; break;
+    case Cmd::Last: next = limit - 1; break;
     default:
-        if (command >= 301 && command <= 304) {
-            const int n = kStepOf[command - 301];
+        if (Cmd::InRange(command, Cmd::GoBackFirst, Cmd::GoBackLast)) {
+            const int n = kStepOf[command - Cmd::GoBackFirst];
             next = d >= n ? d - n : 0;
-        } else if (command >= 401 && command <= 404) {
-            const int n = kStepOf[command - 401];
+        } else if (Cmd::InRange(command, Cmd::GoForwardFirst, Cmd::GoForwardLast)) {
+            const int n = kStepOf[command - Cmd::GoForwardFirst];
             next = d < limit - n ? d + n : limit - 1;
         }
     }
@@ -48,11 +48,11 @@ DateSelection atRow(DateSelection s, int row) {
 DateSelection navigateRows(DateSelection s, int command) {
     const int r = s.entryRow;
     switch (command) {
-    case NavCmd::OneBack: return r > 1 ? atRow(s, r - 1) : s;
-    case NavCmd::OneAhead: return r < NewDrawRow ? atRow(s, r + 1) : s;
-    case NavCmd::EightBack: return atRow(s, r > 8 ? r - 8 : 1);
-    case NavCmd::EightAhead: return atRow(s, r < 254 ? r + 8 : NewDrawRow);
-    case NavCmd::Last: return atRow(s, kRingSlots);
+    case Cmd::OneBack: return r > 1 ? atRow(s, r - 1) : s;
+    case Cmd::OneAhead: return r < NewDrawRow ? atRow(s, r + 1) : s;
+    case Cmd::EightBack: return atRow(s, r > 8 ? r - 8 : 1);
+    case Cmd::EightAhead: return atRow(s, r < 254 ? r + 8 : NewDrawRow);
+    case Cmd::Last: return atRow(s, kRingSlots);
     default: return s;
     }
 }
@@ -73,9 +73,10 @@ DateSelection InitialSelection(int window, int totalDraws) {
 }
 
 bool IsNavigationCommand(int window, int command) {
-    if (command >= NavCmd::OneBack && command <= NavCmd::Last)
-        return window != DateWindow::EnterChange || command != NavCmd::First;
-    const bool menu = (command >= 301 && command <= 304) || (command >= 401 && command <= 404);
+    if (command >= Cmd::OneBack && command <= Cmd::Last)
+        return window != DateWindow::EnterChange || command != Cmd::First;
+    const bool menu = Cmd::InRange(command, Cmd::GoBackFirst, Cmd::GoBackLast) ||
+                      Cmd::InRange(command, Cmd::GoForwardFirst, Cmd::GoForwardLast);
     return menu && window != DateWindow::EnterChange;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Selection rules of the three date-selection windows and the contents of their calendar panel.
-// Plain C++ without UI includes; the windows apply these and draw the result.
+// Plain C++ without UI includes; the windows apply these and draw the result. A navigation step
+// is named by the command id of its button or menu item.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "history/Draw.h"
+#include "resources/CommandIds.h"
 
 namespace tk {
 
@@ -14,17 +16,6 @@ inline constexpr int FrequencyChart = 5; // picks the end draw of the frequency 
 inline constexpr int EnterChange = 7;    // picks a year-table row to change, or the next draw
 inline constexpr int Archives = 8;       // picks the start draw of the trend graph
 } // namespace DateWindow
-
-namespace NavCmd {
-inline constexpr int OneBack = 1021;
-inline constexpr int OneAhead = 1022;
-inline constexpr int EightBack = 1023;
-inline constexpr int EightAhead = 1024;
-inline constexpr int First = 1025;
-inline constexpr int Last = 1026;
-inline constexpr int GoBackFirst = 301; // 301..304: back 100, 200, 500, 1000 draws
-inline constexpr int GoForwardFirst = 401;
-} // namespace NavCmd
 
 // What a date window has selected. totalDraws is the window's own copy of TotalDraws, taken
 // when it opens (window 7 steps through year-table rows relative to it).

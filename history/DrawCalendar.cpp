@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/Format.h"
+#include "history/Format.h"
 
 namespace tk {
 

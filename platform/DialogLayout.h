@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Font.h"
-#include "platform/Resources.h"
+#include "platform/ResourceTypes.h"
 #include "platform/Surface.h"
 
 namespace tk::platform {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "platform/ResourceTypes.h"
 #include "platform/Surface.h"
 
 namespace tk::platform {

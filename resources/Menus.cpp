@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "resources/CommandIds.h"
 #include "resources/Resources.h"
 
 namespace tk {
@@ -25,7 +26,7 @@ MenuPopup numberToTest() {
         for (int n = 7 * group + 1; n <= std::min(39, 7 * group + 7); ++n) {
             std::string text = std::to_string(n);
             if (n == 8 || n == 9) text = "  " + text;
-            sub.items.push_back({600 + n, text, {}});
+            sub.items.push_back({Cmd::NumberFirst - 1 + n, text, {}});
         }
         popup.items.push_back(std::move(sub));
     }
@@ -33,21 +34,27 @@ MenuPopup numberToTest() {
 }
 
 MenuPopup goBack() {
-    return {"Go Back", {{301, "  100 Draws", {}}, {302, "  200 Draws", {}}, {303, "  500 Draws", {}}, {304, "1000 Draws", {}}}, false};
+    return {"Go Back", {{Cmd::GoBackFirst, "  100 Draws", {}},
+                       {Cmd::GoBackFirst + 1, "  200 Draws", {}},
+                       {Cmd::GoBackFirst + 2, "  500 Draws", {}},
+                       {Cmd::GoBackLast, "1000 Draws", {}}}, false};
 }
 
 MenuPopup goForward() {
-    return {"Go Forward", {{401, "  100 Draws", {}}, {402, "  200 Draws", {}}, {403, "  500 Draws", {}}, {404, "1000 Draws", {}}}, false};
+    return {"Go Forward", {{Cmd::GoForwardFirst, "  100 Draws", {}},
+                          {Cmd::GoForwardFirst + 1, "  200 Draws", {}},
+                          {Cmd::GoForwardFirst + 2, "  500 Draws", {}},
+                          {Cmd::GoForwardLast, "1000 Draws", {}}}, false};
 }
 
 MenuPopup timePeriod() {
     return {"Time-Period",
-            {{101, "Past Year - 260 Draws", {}},
-             {102, "Past 6 Months - 130 Draws", {}},
-             {103, "Past 3 Months - 65 Draws", {}},
-             {104, "Past 6 Weeks - 30 Draws", {}},
-             {105, "Past 3 Weeks - 15 Draws", {}},
-             {106, "Since March 20, 1992", {}}},
+            {{Cmd::PeriodMenuFirst, "Past Year - 260 Draws", {}},
+             {Cmd::PeriodMenuFirst + 1, "Past 6 Months - 130 Draws", {}},
+             {Cmd::PeriodMenuFirst + 2, "Past 3 Months - 65 Draws", {}},
+             {Cmd::PeriodMenuFirst + 3, "Past 6 Weeks - 30 Draws", {}},
+             {Cmd::PeriodMenuFirst + 4, "Past 3 Weeks - 15 Draws", {}},
+             {Cmd::PeriodMenuLast, "Since March 20, 1992", {}}},
             false};
 }
 
@@ -56,32 +63,32 @@ MenuPopup timePeriod() {
 const std::vector<MenuResource>& AllMenus() {
     static const std::vector<MenuResource> menus{
         {"menum",
-         {{"About", {{12, "About Tarnwick Lottery Analyzer", {}}}, false},
+         {{"About", {{Cmd::About, "About Tarnwick Lottery Analyzer", {}}}, false},
           {"Help",
-           {{109, "Frequency Analyzer Help", {}},
-            {110, "Regression Analyzer Help", {}},
-            {111, "Conjunction Analyzer Help", {}},
-            {112, "'OVERDUE' Chart Help", {}},
-            {113, "Frequency Chart Help", {}},
-            {114, "'Patterns' Help", {}},
-            {117, "Skipping Habit Table Help", {}},
-            {116, "Archives and Trend Graph Help", {}},
-            {115, "Enter New or Change Old Data Help", {}},
-            {118, "Random Generator Help", {}}},
+           {{Cmd::FrequencyAnalyzerHelp, "Frequency Analyzer Help", {}},
+            {Cmd::RegressionAnalyzerHelp, "Regression Analyzer Help", {}},
+            {Cmd::ConjunctionAnalyzerHelp, "Conjunction Analyzer Help", {}},
+            {Cmd::OverdueChartHelp, "'OVERDUE' Chart Help", {}},
+            {Cmd::FrequencyChartMainHelp, "Frequency Chart Help", {}},
+            {Cmd::PatternsHelp, "'Patterns' Help", {}},
+            {Cmd::SkipTableHelp, "Skipping Habit Table Help", {}},
+            {Cmd::ArchivesMainHelp, "Archives and Trend Graph Help", {}},
+            {Cmd::EnterChangeMainHelp, "Enter New or Change Old Data Help", {}},
+            {Cmd::RandomGeneratorHelp, "Random Generator Help", {}}},
            true}}},
-        {"menu1", {help(109, "Frequency Analyzer Help")}},
-        {"menu2", {numberToTest(), help(110, "Regression Analyzer Help")}},
-        {"menu3", {help(111, "Conjunction Analyzer Help")}},
-        {"menu4", {help(112, "'OVERDUE' Chart Help")}},
-        {"menu5", {goBack(), goForward(), help(1131, "Frequency Chart - Select Date Help")}},
-        {"menu6", {help(114, "Patterns Help")}},
-        {"menu7", {help(1151, "Entering New or Changing Old Data Help")}},
-        {"menu8", {goBack(), goForward(), help(1161, "Archives and Trend Graph - Select Date Help")}},
-        {"menu9", {numberToTest(), timePeriod(), help(117, "Skipping Habit Table Help")}},
-        {"menu0", {help(118, "Random Number Generator Help")}},
-        {"menu_1", {help(1132, "Frequency Chart Help")}},
-        {"menu_2", {numberToTest(), help(1162, "Trend Graph Help")}},
-        {"menu_3", {help(1152, "Enter New or Change Old Data Help")}},
+        {"menu1", {help(Cmd::FrequencyAnalyzerHelp, "Frequency Analyzer Help")}},
+        {"menu2", {numberToTest(), help(Cmd::RegressionAnalyzerHelp, "Regression Analyzer Help")}},
+        {"menu3", {help(Cmd::ConjunctionAnalyzerHelp, "Conjunction Analyzer Help")}},
+        {"menu4", {help(Cmd::OverdueChartHelp, "'OVERDUE' Chart Help")}},
+        {"menu5", {goBack(), goForward(), help(Cmd::FrequencyChartSelectHelp, "Frequency Chart - Select Date Help")}},
+        {"menu6", {help(Cmd::PatternsHelp, "Patterns Help")}},
+        {"menu7", {help(Cmd::EnterChangeSelectHelp, "Entering New or Changing Old Data Help")}},
+        {"menu8", {goBack(), goForward(), help(Cmd::ArchivesSelectHelp, "Archives and Trend Graph - Select Date Help")}},
+        {"menu9", {numberToTest(), timePeriod(), help(Cmd::SkipTableHelp, "Skipping Habit Table Help")}},
+        {"menu0", {help(Cmd::RandomGeneratorHelp, "Random Number Generator Help")}},
+        {"menu_1", {help(Cmd::FrequencyChartHelp, "Frequency Chart Help")}},
+        {"menu_2", {numberToTest(), help(Cmd::TrendGraphHelp, "Trend Graph Help")}},
+        {"menu_3", {help(Cmd::DataEntryHelp, "Enter New or Change Old Data Help")}},
     };
     return menus;
 }

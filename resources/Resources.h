@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "platform/ResourceTypes.h"
 #include "platform/Surface.h"
 
 namespace tk {

@@ -1,16 +1,40 @@
 #include "shell/AnalysisWindow.h"
 
-#include <array>
+#include <stdexcept>
+#include <vector>
 
 #include "resources/Resources.h"
 
 namespace tk {
 
 namespace {
-std::array<WindowFactory, 14> factories;
-std::unique_ptr<AnalysisWindow> analysisWindow; // ViewState 1..10
-std::unique_ptr<AnalysisWindow> viewWindow;     // ViewState 11..13
+
+// An open window and what opening it changed, so that Exit can put exactly that back.
+struct OpenedWindow {
+    std::unique_ptr<AnalysisWindow> window;
+    AnalysisWindow* owner = nullptr;
+    std::int16_t viewStateBefore = 0;
+    std::vector<int> grayedItems;
+};
+
+OpenedWindow analysisWindow; // opened from the main window
+OpenedWindow viewWindow;     // opened from a date window
+
+const WindowSpec& specOf(int viewState) {
+    const WindowSpec* spec = FindWindowSpec(viewState);
+    if (!spec) throw std::logic_error("no window in the catalogue for ViewState " + std::to_string(viewState));
+    return *spec;
+}
+
+void undoOpening(OpenedWindow& opened) {
+    for (int id : opened.grayedItems) opened.owner->enableMenuItem(id, true);
+    ViewState = opened.viewStateBefore;
+}
+
 } // namespace
+
+AnalysisWindow::AnalysisWindow(platform::Window* owner, int viewState)
+    : AnalysisWindow(owner, specOf(viewState).title, viewState, specOf(viewState).menu) {}
 
 AnalysisWindow::AnalysisWindow(platform::Window* owner, std::string title, int viewState, std::string_view menuName)
     : platform::Window(owner, std::move(title)), viewState_(viewState) {
@@ -39,11 +63,11 @@ void AnalysisWindow::addButtons(std::initializer_list<ButtonSpec> buttons) {
 }
 
 void AnalysisWindow::addPeriodButtons() {
-    addButtons({{717, "Year", 7, 395, 104, 40},
-                {718, "6 Months", 111, 395, 104, 40},
-                {719, "3 Months", 215, 395, 104, 40},
-                {720, "6 Weeks", 319, 395, 104, 40},
-                {721, "3 Weeks", 423, 395, 104, 40},
+    addButtons({{Cmd::PeriodButtonFirst, "Year", 7, 395, 104, 40},
+                {Cmd::PeriodButtonFirst + 1, "6 Months", 111, 395, 104, 40},
+                {Cmd::PeriodButtonFirst + 2, "3 Months", 215, 395, 104, 40},
+                {Cmd::PeriodButtonFirst + 3, "6 Weeks", 319, 395, 104, 40},
+                {Cmd::PeriodButtonLast, "3 Weeks", 423, 395, 104, 40},
                 {Cmd::Exit, "Exit", 527, 395, 105, 40}});
 }
 
@@ -54,48 +78,46 @@ void RefreshAfterSelection(AnalysisWindow& w) {
         w.RepaintChartArea();
 }
 
-void RegisterWindow(int viewState, WindowFactory factory) {
-    factories.at(static_cast<std::size_t>(viewState)) = std::move(factory);
-}
-
-bool HasWindowFactory(int viewState) {
-    return viewState >= 1 && viewState <= 13 && static_cast<bool>(factories[static_cast<std::size_t>(viewState)]);
-}
-
-bool OpenWindow(int viewState, AnalysisWindow& owner, const std::function<void()>& undo) {
-    if (!HasWindowFactory(viewState)) {
-        if (undo) undo();
-        return false;
-    }
-    const std::int16_t before = ViewState;
-    std::unique_ptr<AnalysisWindow> window = factories[static_cast<std::size_t>(viewState)](owner);
-    if (const int error = platform::WindowSystem::show(*window)) {
-        window.reset();
-        ViewState = before;
-        if (undo) undo();
+bool OpenWindow(int viewState, AnalysisWindow& owner) {
+    const WindowSpec* spec = FindWindowSpec(viewState);
+    if (!spec || !spec->factory) return false; // a window this build does not have
+    OpenedWindow opened;
+    opened.owner = &owner;
+    opened.viewStateBefore = ViewState;
+    for (int id : owner.menuItemIds())
+        if (owner.menuItemEnabled(id)) {
+            owner.enableMenuItem(id, false);
+            opened.grayedItems.push_back(id);
+        }
+    opened.window = spec->factory(owner);
+    if (const int error = platform::WindowSystem::show(*opened.window)) {
+        opened.window.reset();
+        undoOpening(opened);
         if (!platform::WindowSystem::errorBox(&owner, error)) platform::WindowSystem::quit(error);
         return false;
     }
-    (viewState <= 10 ? analysisWindow : viewWindow) = std::move(window);
+    (spec->isView() ? viewWindow : analysisWindow) = std::move(opened);
     return true;
 }
 
-AnalysisWindow* CurrentAnalysisWindow() { return analysisWindow.get(); }
-AnalysisWindow* CurrentViewWindow() { return viewWindow.get(); }
+void CloseWindow(AnalysisWindow& window) {
+    for (OpenedWindow* opened : {&viewWindow, &analysisWindow})
+        if (opened->window.get() == &window) {
+            undoOpening(*opened);
+            platform::WindowSystem::destroyLater(std::move(opened->window));
+            *opened = {};
+            return;
+        }
+}
+
+AnalysisWindow* CurrentAnalysisWindow() { return analysisWindow.window.get(); }
+AnalysisWindow* CurrentViewWindow() { return viewWindow.window.get(); }
 
 void DiscardOpenWindows() {
-    if (viewWindow) platform::WindowSystem::destroyLater(std::move(viewWindow));
-    if (analysisWindow) platform::WindowSystem::destroyLater(std::move(analysisWindow));
+    if (viewWindow.window) platform::WindowSystem::destroyLater(std::move(viewWindow.window));
+    if (analysisWindow.window) platform::WindowSystem::destroyLater(std::move(analysisWindow.window));
+    viewWindow = {};
+    analysisWindow = {};
 }
-
-namespace detail {
-// Used by the Exit commands of the shared table.
-void CloseAnalysis(AnalysisWindow& w) {
-    if (analysisWindow.get() == &w) platform::WindowSystem::destroyLater(std::move(analysisWindow));
-}
-void CloseView(AnalysisWindow& w) {
-    if (viewWindow.get() == &w) platform::WindowSystem::destroyLater(std::move(viewWindow));
-}
-} // namespace detail
 
 } // namespace tk

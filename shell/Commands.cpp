@@ -1,32 +1,26 @@
 // The one command table that all program windows share, one routine per id (the like ones as a
-// range). A window's own entries are looked up before this table.
+// range), then the help items. A window's own entries are looked up before this table.
 #include <array>
 
 #include "shell/AnalysisWindow.h"
 #include "shell/Help.h"
-#include "shell/MainWindow.h"
 
 namespace tk {
-
-namespace detail {
-void CloseAnalysis(AnalysisWindow& w);
-void CloseView(AnalysisWindow& w);
-} // namespace detail
 
 namespace {
 
 void numberCommand(AnalysisWindow& w, int id) {
-    TestedNumber = static_cast<std::int16_t>(id - 600);
+    TestedNumber = static_cast<std::int16_t>(id - (Cmd::NumberFirst - 1));
     RefreshAfterSelection(w);
 }
 
 void periodCommand(AnalysisWindow& w, int id) {
-    TimePeriod = static_cast<std::int16_t>(id - 100);
+    TimePeriod = static_cast<std::int16_t>(id - (Cmd::PeriodMenuFirst - 1));
     RefreshAfterSelection(w);
 }
 
 void periodButton(AnalysisWindow& w, int id) {
-    TimePeriod = static_cast<std::int16_t>(id - 716);
+    TimePeriod = static_cast<std::int16_t>(id - (Cmd::PeriodButtonFirst - 1));
     w.RepaintChartArea();
 }
 
@@ -40,35 +34,17 @@ void numberUp(AnalysisWindow& w, int) {
     RefreshAfterSelection(w);
 }
 
-// "Exit" of windows 1..10. From a date-selection window covered by its view it does nothing.
+// "Exit" of a window the main window opened. From a date window covered by its view it does nothing.
 void leaveAnalysisWindow(AnalysisWindow& w, int) {
-    if (ViewState > 10) return;
-    if (&w != CurrentAnalysisWindow()) return;
-    UnlockMainMenu();
-    ViewState = 0;
-    detail::CloseAnalysis(w);
+    if (CurrentViewWindow() || &w != CurrentAnalysisWindow()) return;
+    CloseWindow(w);
 }
 
-// "Exit" of the view windows 11..13: undo what the view button did, back to the date window.
+// "Exit" of a view: back to the date window it covers.
 void leaveViewWindow(AnalysisWindow& w, int) {
-    if (ViewState < 11 || &w != CurrentViewWindow()) return;
-    if (auto* owner = dynamic_cast<AnalysisWindow*>(w.owner())) {
-        for (int id = 301; id <= 304; ++id) owner->enableMenuItem(id, true);
-        for (int id = 401; id <= 404; ++id) owner->enableMenuItem(id, true);
-        switch (ViewState) {
-        case 11: ViewState = 5; owner->enableMenuItem(1131, true); break;
-        case 12: ViewState = 8; owner->enableMenuItem(1161, true); break;
-        case 13: ViewState = 7; owner->enableMenuItem(1151, true); break;
-        default: break;
-        }
-    }
-    detail::CloseView(w);
+    if (&w != CurrentViewWindow()) return;
+    CloseWindow(w);
 }
-
-void helpCommand(AnalysisWindow& w, int id) { ShowHelp(w, id); }
-
-void openFromMainWindow(AnalysisWindow&, int id) { OpenFromMainWindow(id); }
-void exitProgram(AnalysisWindow&, int) { ExitProgram(); }
 
 struct Entry {
     int first, last;
@@ -76,20 +52,13 @@ struct Entry {
 };
 
 constexpr std::array kSharedCommands{
-    Entry{601, 639, numberCommand},
-    Entry{101, 106, periodCommand},
-    Entry{717, 721, periodButton},
+    Entry{Cmd::NumberFirst, Cmd::NumberLast, numberCommand},
+    Entry{Cmd::PeriodMenuFirst, Cmd::PeriodMenuLast, periodCommand},
+    Entry{Cmd::PeriodButtonFirst, Cmd::PeriodButtonLast, periodButton},
     Entry{Cmd::NumberDown, Cmd::NumberDown, numberDown},
     Entry{Cmd::NumberUp, Cmd::NumberUp, numberUp},
     Entry{Cmd::Exit, Cmd::Exit, leaveAnalysisWindow},
     Entry{Cmd::ExitView, Cmd::ExitView, leaveViewWindow},
-    Entry{Cmd::About, Cmd::About, helpCommand},
-    Entry{109, 118, helpCommand},
-    Entry{1131, 1132, helpCommand},
-    Entry{1151, 1152, helpCommand},
-    Entry{1161, 1162, helpCommand},
-    Entry{1000, 1009, openFromMainWindow},
-    Entry{Cmd::ExitProgram, Cmd::ExitProgram, exitProgram},
 };
 
 } // namespace
@@ -100,7 +69,10 @@ bool RunSharedCommand(AnalysisWindow& w, int id) {
             e.run(w, id);
             return true;
         }
-    return false;
+    // The About item and every Help item of the catalogue.
+    if (HelpDialogName(id).empty()) return false;
+    ShowHelp(w, id);
+    return true;
 }
 
 } // namespace tk

@@ -1,13 +1,12 @@
 #pragma once
 // The help dialogs and the About box: each command opens its dialog resource modally.
-#include <string>
+#include "shell/WindowSpec.h"
 
 namespace tk {
 
 class AnalysisWindow;
 
-// The dialog resource of help command id (or "About" for 12); empty for any other id.
-std::string HelpDialogName(int id);
+// Opens the dialog of help command id (HelpDialogName); nothing for any other id.
 void ShowHelp(AnalysisWindow& parent, int id);
 
 } // namespace tk

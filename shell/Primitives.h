@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/Surface.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 
 namespace tk {
 

@@ -5,7 +5,7 @@
 #include "analyses/ConjunctionAnalysis.h"
 #include "analyses/ConjunctionAnalyzerWindow.h"
 #include "shell/AnalysisWindow.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -99,8 +99,6 @@ TEST_F(ConjunctionAnalyzerView, OpensOnTheYearKeepingTheTestedNumber) {
     EXPECT_EQ(TimePeriod, 1);
     EXPECT_EQ(TestedNumber, 17);
     EXPECT_EQ(window().clickX(), kNoConjunctionClick);
-    EXPECT_EQ(front().title(), "Conjunction Analyzer");
-    EXPECT_EQ(front().menuName(), "menu3");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{717, 718, 719, 720, 721, 1013}));
 }
 

@@ -4,10 +4,10 @@
 
 #include "entry/DataEntry.h"
 #include "entry/DataEntryWindow.h"
-#include "history/DateSelectWindow.h"
+#include "dates/DateSelectWindow.h"
 #include "history/DrawHistory.h"
 #include "history/SaveDraw.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -98,7 +98,6 @@ TEST_F(DataEntryView, TheNewDrawRowOpensEmptyAndCannotBeSaved) {
     DataEntryWindow& w = openEntry({1022});
     EXPECT_EQ(ViewState, 13);
     EXPECT_EQ(EntryRow, 261);
-    EXPECT_EQ(w.title(), "Enter New Data");
     EXPECT_EQ(w.buttonIds(), (std::vector<int>{1000, 1017}));
     EXPECT_EQ(w.buttonRect(1000), (Rect{353, 140, 632, 220}));
     EXPECT_EQ(DateText, "Thursday February 27, 1997");

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "history/DateNavigation.h"
-#include "history/DateSelectWindow.h"
+#include "dates/DateSelectWindow.h"
 #include "history/DrawHistory.h"
 #include "platform/Font.h"
-#include "shell/Colours.h"
-#include "shell/Format.h"
+#include "resources/Colours.h"
+#include "history/Format.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

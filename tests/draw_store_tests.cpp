@@ -21,7 +21,7 @@
 #include "history/SaveDraw.h"
 #include "shell/AnalysisWindow.h"
 #include "shell/SharedState.h"
-#include "shell/StoredDraws.h"
+#include "app/StoredDraws.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

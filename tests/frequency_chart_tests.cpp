@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analyses/FrequencyChart.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -92,7 +92,6 @@ TEST_F(FrequencyChartView, DrawsTheBarsAxesAndTextsOfTheChosenEndDraw) {
     front().clickButton(1020);
     settle();
     ASSERT_EQ(ViewState, 11);
-    EXPECT_EQ(front().title(), "Frequency Chart");
     EXPECT_EQ(front().buttonRect(1017), (Rect{403, 396, 633, 436}));
     EXPECT_EQ(front().menuBarTexts(), std::vector<std::string>{"Help"});
     EXPECT_EQ(DateCountText, "Tuesday February 25, 1997     (999 Draws)");

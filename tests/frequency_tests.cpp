@@ -6,7 +6,7 @@
 
 #include "analyses/FrequencyAnalysis.h"
 #include "shell/AnalysisWindow.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -100,8 +100,6 @@ TEST_F(FrequencyAnalyzerView, OpensOnTheYearWithItsButtons) {
     open(1000);
     EXPECT_EQ(ViewState, 1);
     EXPECT_EQ(TimePeriod, 1);
-    EXPECT_EQ(front().title(), "Frequency Analyzer");
-    EXPECT_EQ(front().menuName(), "menu1");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{717, 718, 719, 720, 721, 1013}));
     EXPECT_EQ(front().buttonRect(721), (platform::Rect{423, 395, 527, 435}));
     EXPECT_EQ(front().buttonRect(1013), (platform::Rect{527, 395, 632, 435}));

@@ -11,7 +11,7 @@
 
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
-#include "shell/StoredDraws.h"
+#include "app/StoredDraws.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {

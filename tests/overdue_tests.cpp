@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analyses/OverdueChart.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -64,8 +64,6 @@ TEST_F(OverdueChartView, OpensWithOneExitButton) {
     open(1003);
     EXPECT_EQ(ViewState, 4);
     EXPECT_EQ(TimePeriod, 1);
-    EXPECT_EQ(front().title(), "'OVERDUE' Chart");
-    EXPECT_EQ(front().menuName(), "menu4");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1013}));
     EXPECT_EQ(front().buttonRect(1013), (platform::Rect{7, 395, 632, 435}));
 }

@@ -4,7 +4,7 @@
 
 #include "analyses/Patterns.h"
 #include "history/DrawHistory.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "shell/Primitives.h"
 #include "shell/SharedState.h"
 #include "tests/support/Fixtures.h"
@@ -94,7 +94,6 @@ TEST_F(PatternsView, OpensWithTheFrameTheScaleAndTheCurrentNumber) {
     open(1005);
     ASSERT_EQ(ViewState, 6);
     EXPECT_EQ(TimePeriod, 1);
-    EXPECT_EQ(front().title(), "Patterns");
     EXPECT_EQ(front().buttonIds(), std::vector<int>{1013});
     EXPECT_EQ(front().buttonRect(1013), (Rect{7, 395, 632, 435}));
     EXPECT_EQ(front().menuBarTexts(), std::vector<std::string>{"Help"});

@@ -8,7 +8,7 @@
 #include "analyses/DigitGlyphs.h"
 #include "analyses/RandomDisplay.h"
 #include "analyses/RandomSet.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "shell/SharedState.h"
 #include "tests/support/Fixtures.h"
 
@@ -112,7 +112,6 @@ TEST_F(RandomView, ShowsTheStartUpSetSortedWithOneDigitAndRoundValues) {
     // The fixture's clock drew {7, 31, 24, 32, 10} at start-up.
     open(1009);
     ASSERT_EQ(ViewState, 10);
-    EXPECT_EQ(front().title(), "Random Numbers Generator");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1019, 1013}));
     EXPECT_EQ(front().buttonRect(1019), (Rect{7, 386, 417, 436}));
     EXPECT_EQ(front().buttonRect(1013), (Rect{417, 386, 632, 436}));

@@ -6,7 +6,7 @@
 
 #include "analyses/RegressionAnalysis.h"
 #include "shell/AnalysisWindow.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -101,8 +101,6 @@ TEST_F(RegressionAnalyzerView, OpensWithItsButtonsAndMenu) {
     open(1001);
     EXPECT_EQ(ViewState, 2);
     EXPECT_EQ(TimePeriod, 1);
-    EXPECT_EQ(front().title(), "Regression Analyzer");
-    EXPECT_EQ(front().menuName(), "menu2");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1013}));
     EXPECT_EQ(front().buttonText(1015), "Number DOWN");
     EXPECT_EQ(front().buttonText(1016), "Number UP");

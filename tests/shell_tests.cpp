@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "analyses/RandomSet.h"
+#include "app/WindowCatalog.h"
 #include "history/DrawHistory.h"
 #include "resources/Resources.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "shell/Help.h"
 #include "tests/support/Fixtures.h"
 
@@ -16,7 +17,7 @@ using testing::ProgramTest;
 // A minimal analysis window, so that the frame can be checked on its own.
 class StubWindow : public AnalysisWindow {
 public:
-    StubWindow(platform::Window* owner, int state) : AnalysisWindow(owner, "Stub", state, "menu2") {
+    StubWindow(platform::Window* owner, int state) : AnalysisWindow(owner, state) {
         addButtons({{1015, "Number DOWN", 7, 395, 208, 40}, {1016, "Number UP", 215, 395, 208, 40},
                     {1013, "Exit", 423, 395, 209, 40}});
         TimePeriod = 1;
@@ -29,8 +30,17 @@ class Shell : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        RegisterWindow(2, [](AnalysisWindow& owner) { return std::make_unique<StubWindow>(&owner, 2); });
+        // The program's catalogue with the stub in row 2.
+        rows.assign(ProgramWindows().begin(), ProgramWindows().end());
+        for (WindowSpec& row : rows)
+            if (row.viewState == 2) row.factory = [](AnalysisWindow& owner) { return std::make_unique<StubWindow>(&owner, 2); };
+        UseWindowCatalogue(rows);
     }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        RegisterAllWindows();
+    }
+    std::vector<WindowSpec> rows;
     bool mainMenuEnabled() {
         for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118})
             if (!main->menuItemEnabled(id)) return false;
@@ -178,6 +188,7 @@ TEST_F(Shell, HelpTextsStandAsWritten) {
 }
 
 TEST(Resources, EveryMenuAndDialogTheProgramNamesExists) {
+    RegisterAllWindows();
     for (const char* name : {"menum", "menu0", "menu1", "menu2", "menu3", "menu4", "menu5", "menu6", "menu7", "menu8",
                              "menu9", "menu_1", "menu_2", "menu_3", "MENU5", "Menu_3"})
         EXPECT_NE(FindMenuOrNull(name), nullptr) << name;

@@ -7,7 +7,7 @@
 
 #include "analyses/SkipTable.h"
 #include "history/DrawHistory.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "shell/Primitives.h"
 #include "shell/SharedState.h"
 #include "tests/support/Fixtures.h"
@@ -130,7 +130,6 @@ TEST_F(SkipTableView, OpensWithTheGridAndTheYearOfTheTestedNumber) {
     open(1008);
     ASSERT_EQ(ViewState, 9);
     EXPECT_EQ(TimePeriod, 1);
-    EXPECT_EQ(front().title(), "Skipping Habit Table");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1013}));
     EXPECT_EQ(front().buttonRect(1016), (Rect{215, 395, 423, 435}));
     EXPECT_EQ(front().buttonRect(1013), (Rect{423, 395, 632, 435}));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analyses/TrendGraph.h"
-#include "shell/Colours.h"
+#include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -63,7 +63,6 @@ TEST_F(TrendGraphView, ShowsTheTestedNumbersWalkFromTheStartDraw) {
     front().clickButton(1020);
     settle();
     ASSERT_EQ(ViewState, 12);
-    EXPECT_EQ(front().title(), "Trend Graph");
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1017}));
     EXPECT_EQ(front().buttonRect(1017), (Rect{423, 395, 632, 435}));
     EXPECT_EQ(SelectedDraw, 8);

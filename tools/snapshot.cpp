@@ -2,7 +2,8 @@
 // the program runs. Steps are applied in the order given:
 //   tarnwick-snapshot --window 2 --tested 17 --out regression.png
 //   tarnwick-snapshot --window 8 --command 1024 --command 1020 --out trend.png
-// --window N      open window N (1..10 from the main window; 11, 12, 13 through 5, 8, 7)
+// --window N      open the window of ViewState N, by its main-window button, or for a view by the
+//                 button of its date window and then the view button
 // --tested N      set the tested number (before or after opening; repaints)
 // --period P      press the period command (period buttons 717.., or menu 101.. in window 9)
 // --select D      select draw index D in a date window (the entry row follows in window 7)
@@ -23,18 +24,13 @@
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "app/MainWindow.h"
+#include "app/WindowCatalog.h"
 #include "shell/AnalysisWindow.h"
-#include "shell/AnalyzerApp.h"
-#include "shell/MainWindow.h"
 
 using namespace tk;
 
 namespace {
-
-int buttonFor(int state) {
-    static const int buttons[] = {0, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009};
-    return state >= 1 && state <= 10 ? buttons[state] : 0;
-}
 
 platform::Window* front() { return platform::WindowSystem::front(); }
 
@@ -66,17 +62,20 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         if (arg == "--window") {
-            const int state = std::atoi(value);
-            const int via = state == 11 ? 5 : state == 12 ? 8 : state == 13 ? 7 : state;
-            main.clickButton(buttonFor(via));
+            const WindowSpec* spec = FindWindowSpec(std::atoi(value));
+            if (!spec) return usage();
+            const WindowSpec* from = spec->isView() ? FindWindowSpec(spec->openedFrom) : spec;
+            if (!from) return usage();
+            main.clickButton(from->mainButton.id);
             settle();
-            if (state >= 11 && front()) front()->clickButton(Cmd::ViewButton);
+            if (spec->isView() && front()) front()->clickButton(Cmd::ViewButton);
         } else if (arg == "--tested") {
             TestedNumber = static_cast<std::int16_t>(std::atoi(value));
             if (front()) front()->invalidateAll();
         } else if (arg == "--period") {
             const int p = std::atoi(value);
-            if (front()) front()->command(ViewState == 9 ? 100 + p : 716 + p);
+            // The Skipping Habit Table has its periods in a menu, the analyzers on buttons.
+            if (front()) front()->command(ViewState == 9 ? Cmd::PeriodMenuFirst - 1 + p : Cmd::PeriodButtonFirst - 1 + p);
         } else if (arg == "--select") {
             SelectedDraw = static_cast<std::int16_t>(std::atoi(value));
             if (ViewState == 7) EntryRow = static_cast<std::int16_t>(SelectedDraw - History.TotalDraws + 261);

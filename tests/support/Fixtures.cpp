@@ -2,9 +2,9 @@
 
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
-#include "shell/AnalyzerApp.h"
+#include "app/WindowCatalog.h"
 #include "shell/SharedState.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 namespace tk::testing {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Window.h"
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 
 namespace tk::testing {
 

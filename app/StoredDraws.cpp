@@ -1,4 +1,4 @@
-#include "shell/StoredDraws.h"
+#include "app/StoredDraws.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include "history/DrawStore.h"
 #include "history/SaveDraw.h"
 #include "platform/Window.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
 namespace tk {
 

@@ -15,7 +15,4 @@ private:
     char** argv_;
 };
 
-// Registers the factory of every window the main window and the date windows open.
-void RegisterAllWindows();
-
 } // namespace tk

@@ -14,7 +14,8 @@ public:
 
     void paint(platform::Surface& s) override;
 
-    // Window 7, after the next draw was entered from it: that draw becomes the selection.
+    // Window 7, after the next draw was entered from it: that draw becomes the selection
+    // (InternalCommand::FollowNewDraw from the view).
     void followNewDraw();
 
     DateSelection selection() const;
@@ -24,8 +25,6 @@ private:
     void openView();
     void redrawCalendar(platform::Surface& s);
     void setSelection(const DateSelection& s);
-    // The menu items the view button grays while its view is open.
-    void setViewLockedItems(bool enabled);
 
     int window_;
     std::int16_t totalDraws_; // TotalDraws when the window opened

@@ -1,4 +1,4 @@
-#include "shell/AnalyzerApp.h"
+#include "app/AnalyzerApp.h"
 
 int main(int argc, char** argv) {
     tk::AnalyzerApp app(argc, argv);

@@ -1,4 +1,4 @@
-#include "history/DateSelectWindow.h"
+#include "dates/DateSelectWindow.h"
 
 #include "history/DrawCalendar.h"
 #include "history/DrawHistory.h"
@@ -8,25 +8,20 @@ namespace tk {
 
 namespace {
 
+// What differs between the three date windows inside the window; title, menu, help and view are
+// their catalogue rows'.
 struct DateWindowKind {
-    const char* title;
-    const char* menu;
     const char* viewButton;
-    int viewState;
-    int helpItem;
     const char* instruction;
     int instructionX;
 };
 
 const DateWindowKind& kindOf(int window) {
-    static const DateWindowKind frequency{"Frequency Chart - Select Date", "menu5", "View Chart", 11, 1131,
-                                          "Select End-Date for the Chart using Calendar", 330};
-    static const DateWindowKind entry{"Enter New or Change Old Data - Select Date", "menu7", "Enter/Change Data", 13, 1151,
-                                      "Please use Calendar to Select the Date", 350};
+    static const DateWindowKind frequency{"View Chart", "Select End-Date for the Chart using Calendar", 330};
+    static const DateWindowKind entry{"Enter/Change Data", "Please use Calendar to Select the Date", 350};
     // In our font this line is 311 pixels wide: from x = 324 it would run over the right frame at
     // 631, so it starts where it ends in the same column as window 5's line.
-    static const DateWindowKind archives{"Archives - Trend Graph Select Date", "menu8", "View Graph", 12, 1161,
-                                         "Select Start-Date for the Graph using Calendar", 317};
+    static const DateWindowKind archives{"View Graph", "Select Start-Date for the Graph using Calendar", 317};
     return window == DateWindow::FrequencyChart ? frequency : window == DateWindow::EnterChange ? entry : archives;
 }
 
@@ -58,24 +53,25 @@ void frame(Surface& s, const Rect& r, int width, Rgb colour) { DrawBoxFrame(s, r
 } // namespace
 
 DateSelectWindow::DateSelectWindow(platform::Window* owner, int window)
-    : AnalysisWindow(owner, kindOf(window).title, window, kindOf(window).menu), window_(window),
+    : AnalysisWindow(owner, window), window_(window),
       totalDraws_(History.TotalDraws) {
     const DateWindowKind& kind = kindOf(window);
     addButtons({{Cmd::ViewButton, kind.viewButton, 318, 310, 310, 60}, {Cmd::Exit, "Exit", 318, 370, 310, 60},
-                {NavCmd::OneBack, "1 Draw Back", 10, 310, 150, 40}, {NavCmd::EightBack, "8 Draws Back", 10, 350, 150, 40}});
-    if (window != DateWindow::EnterChange) addButtons({{NavCmd::First, "First Entered Draw", 10, 390, 150, 40}});
-    addButtons({{NavCmd::OneAhead, "1 Draw Ahead", 160, 310, 150, 40}, {NavCmd::EightAhead, "8 Draws Ahead", 160, 350, 150, 40}});
+                {Cmd::OneBack, "1 Draw Back", 10, 310, 150, 40}, {Cmd::EightBack, "8 Draws Back", 10, 350, 150, 40}});
+    if (window != DateWindow::EnterChange) addButtons({{Cmd::First, "First Entered Draw", 10, 390, 150, 40}});
+    addButtons({{Cmd::OneAhead, "1 Draw Ahead", 160, 310, 150, 40}, {Cmd::EightAhead, "8 Draws Ahead", 160, 350, 150, 40}});
     if (window == DateWindow::EnterChange)
-        addButtons({{NavCmd::Last, "Last Entered Draw", 10, 390, 300, 40}});
+        addButtons({{Cmd::Last, "Last Entered Draw", 10, 390, 300, 40}});
     else
-        addButtons({{NavCmd::Last, "Last Entered Draw", 160, 390, 150, 40}});
+        addButtons({{Cmd::Last, "Last Entered Draw", 160, 390, 150, 40}});
     setSelection(InitialSelection(window, totalDraws_));
 
     const Handler navigation = [this](int id) { navigate(id); };
-    addCommands(NavCmd::OneBack, NavCmd::Last, navigation);
-    addCommands(301, 304, navigation);
-    addCommands(401, 404, navigation);
+    addCommands(Cmd::OneBack, Cmd::Last, navigation);
+    addCommands(Cmd::GoBackFirst, Cmd::GoBackLast, navigation);
+    addCommands(Cmd::GoForwardFirst, Cmd::GoForwardLast, navigation);
     addCommand(Cmd::ViewButton, [this](int) { openView(); });
+    addCommand(InternalCommand::FollowNewDraw, [this](int) { followNewDraw(); });
     addCommand(InternalCommand::RedrawCalendar, [this](int) {
         platform::DrawingContext dc(*this);
         redrawCalendar(dc);
@@ -98,23 +94,14 @@ void DateSelectWindow::followNewDraw() {
 }
 
 void DateSelectWindow::navigate(int command) {
-    if (ViewState >= 11) return;
+    if (CurrentViewWindow()) return;
     setSelection(Navigate(window_, selection(), command));
     SendInternalCommand(InternalCommand::RedrawCalendar);
 }
 
-void DateSelectWindow::setViewLockedItems(bool enabled) {
-    if (window_ != DateWindow::EnterChange) {
-        for (int id = 301; id <= 304; ++id) enableMenuItem(id, enabled);
-        for (int id = 401; id <= 404; ++id) enableMenuItem(id, enabled);
-    }
-    enableMenuItem(kindOf(window_).helpItem, enabled);
-}
-
 void DateSelectWindow::openView() {
-    if (ViewState >= 11) return;
-    setViewLockedItems(false);
-    OpenWindow(kindOf(window_).viewState, *this, [this] { setViewLockedItems(true); });
+    if (CurrentViewWindow()) return;
+    if (const WindowSpec* view = ViewOpenedFrom(window_)) OpenWindow(view->viewState, *this);
 }
 
 void DateSelectWindow::paint(platform::Surface& s) {

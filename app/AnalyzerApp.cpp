@@ -1,12 +1,13 @@
-#include "shell/AnalyzerApp.h"
+#include "app/AnalyzerApp.h"
 
+#include "app/MainWindow.h"
+#include "app/StoredDraws.h"
+#include "app/WindowCatalog.h"
 #include "history/DrawStore.h"
 #include "history/InstanceLock.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
-#include "shell/MainWindow.h"
-#include "shell/StoredDraws.h"
 
 namespace tk {
 

@@ -1,0 +1,44 @@
+#include "shell/WindowSpec.h"
+
+#include "resources/CommandIds.h"
+
+namespace tk {
+
+namespace {
+std::span<const WindowSpec> catalogue;
+
+template <typename Match>
+const WindowSpec* findRow(Match match) {
+    for (const WindowSpec& spec : catalogue)
+        if (match(spec)) return &spec;
+    return nullptr;
+}
+} // namespace
+
+void UseWindowCatalogue(std::span<const WindowSpec> rows) { catalogue = rows; }
+std::span<const WindowSpec> WindowCatalogue() { return catalogue; }
+
+const WindowSpec* FindWindowSpec(int viewState) {
+    return findRow([viewState](const WindowSpec& s) { return s.viewState == viewState; });
+}
+
+const WindowSpec* WindowOfMainButton(int buttonId) {
+    if (buttonId == 0) return nullptr;
+    return findRow([buttonId](const WindowSpec& s) { return s.mainButton.id == buttonId; });
+}
+
+const WindowSpec* ViewOpenedFrom(int dateWindowState) {
+    return findRow([dateWindowState](const WindowSpec& s) { return s.isView() && s.openedFrom == dateWindowState; });
+}
+
+std::string HelpDialogName(int id) {
+    if (id == Cmd::About) return "About";
+    if (id == 0) return {};
+    for (const WindowSpec& s : catalogue) {
+        if (s.help.command == id) return s.help.dialog;
+        if (s.mainHelp.command == id) return s.mainHelp.dialog;
+    }
+    return {};
+}
+
+} // namespace tk

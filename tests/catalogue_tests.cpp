@@ -1,0 +1,115 @@
+// Every row of the window catalogue, walked as a user would: the window opens from its main-window
+// button or from its date window, shows its title, menu and help item, covers the window below
+// with that window's menu grayed, and Exit puts back exactly the state before it opened.
+#include <algorithm>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "app/WindowCatalog.h"
+#include "resources/Resources.h"
+#include "shell/AnalysisWindow.h"
+#include "tests/support/Fixtures.h"
+
+namespace tk {
+namespace {
+
+using testing::ProgramTest;
+
+class Catalogue : public ProgramTest {
+protected:
+    // The enabled state of every menu item of a window.
+    static std::map<int, bool> menuState(const platform::Window& w) {
+        std::map<int, bool> state;
+        for (int id : w.menuItemIds()) state[id] = w.menuItemEnabled(id);
+        return state;
+    }
+    // The caption of the dialog a menu item of the window in front opens, closed at once.
+    std::string helpCaption(int id) {
+        std::string caption;
+        platform::WindowSystem::setDialogHook([&](platform::OpenDialog& d) {
+            caption = d.caption;
+            d.pressEscape();
+        });
+        front().chooseMenuItem(id);
+        platform::WindowSystem::setDialogHook(nullptr);
+        return caption;
+    }
+};
+
+TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefore) {
+    for (const WindowSpec& spec : ProgramWindows()) {
+        SCOPED_TRACE(spec.title);
+        const WindowSpec* from = spec.isView() ? FindWindowSpec(spec.openedFrom) : nullptr;
+        if (spec.isView()) {
+            ASSERT_NE(from, nullptr);
+            ASSERT_FALSE(from->isView());
+            open(from->mainButton.id);
+            ASSERT_EQ(ViewState, from->viewState);
+        } else {
+            ASSERT_TRUE(main->hasButton(spec.mainButton.id));
+            EXPECT_EQ(main->buttonText(spec.mainButton.id), spec.mainButton.text);
+            EXPECT_EQ(helpCaption(spec.mainHelp.command), FindDialog(spec.mainHelp.dialog).caption);
+        }
+        platform::Window& below = front();
+        const int stateBefore = ViewState;
+        const auto menuBefore = menuState(below);
+
+        if (spec.isView())
+            below.clickButton(Cmd::ViewButton);
+        else
+            main->clickButton(spec.mainButton.id);
+        settle();
+        ASSERT_NE(&front(), &below);
+        EXPECT_EQ(ViewState, spec.viewState);
+        EXPECT_EQ(front().owner(), &below);
+        EXPECT_EQ(front().title(), spec.title);
+        EXPECT_EQ(platform::WindowSystem::topLevelTitle(), spec.title);
+        EXPECT_EQ(front().menuName(), spec.menu);
+        EXPECT_EQ(front().menuBarTexts().back(), "Help");
+        EXPECT_TRUE(front().menuItemEnabled(spec.help.command));
+        EXPECT_EQ(helpCaption(spec.help.command), FindDialog(spec.help.dialog).caption);
+        for (const auto& [id, enabled] : menuState(below)) EXPECT_FALSE(enabled) << "menu item " << id << " below";
+
+        const int exit = spec.isView() ? Cmd::ExitView : Cmd::Exit;
+        ASSERT_TRUE(front().hasButton(exit));
+        front().clickButton(exit);
+        settle();
+        EXPECT_EQ(&front(), &below);
+        EXPECT_EQ(ViewState, stateBefore);
+        EXPECT_EQ(menuState(below), menuBefore);
+        EXPECT_EQ(platform::WindowSystem::topLevelTitle(), below.title());
+
+        if (spec.isView()) {
+            front().clickButton(Cmd::Exit);
+            settle();
+        }
+        ASSERT_EQ(&front(), main.get());
+        EXPECT_EQ(ViewState, 0);
+    }
+}
+
+TEST_F(Catalogue, TheMainMenuHelpsWithEveryWindowItOpensAndNothingElse) {
+    std::vector<int> expected{Cmd::About};
+    for (const WindowSpec& spec : ProgramWindows())
+        if (!spec.isView()) expected.push_back(spec.mainHelp.command);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(main->menuItemIds(), expected);
+}
+
+TEST_F(Catalogue, AWindowThatCannotBeCreatedLeavesTheDateWindowAsItWas) {
+    open(Cmd::MainButtonFirst + 4); // "Frequency Chart"
+    platform::Window& date = front();
+    const auto menuBefore = menuState(date);
+    platform::WindowSystem::setDialogHook([](platform::OpenDialog& d) { d.answer(true); });
+    platform::WindowSystem::failNextCreation(8);
+    date.clickButton(Cmd::ViewButton);
+    settle();
+    EXPECT_EQ(&front(), &date);
+    EXPECT_EQ(ViewState, 5);
+    EXPECT_EQ(menuState(date), menuBefore);
+    EXPECT_EQ(CurrentViewWindow(), nullptr);
+}
+
+} // namespace
+} // namespace tk
