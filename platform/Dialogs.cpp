@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include "platform/DialogLayout.h"
@@ -19,9 +20,23 @@ namespace tk::platform {
 
 namespace {
 
-void runHooked(QObject& dialog, OpenDialog& view) {
-    if (auto hook = state().dialogHook) QTimer::singleShot(0, &dialog, [hook, &view] { hook(view); });
+// Once the dialog is open: on top of the window and with the keyboard, with or without a window
+// manager (without one, nothing else would raise it above the window or give it the focus), then
+// the test hook.
+void runHooked(QWidget& dialog, OpenDialog& view) {
+    // Alt+F4 closes it as its close button does, also where no window manager takes the key.
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), &dialog);
+    QObject::connect(altF4, &QShortcut::activated, [] {
+        if (auto close = state().closeModal) close();
+    });
+    QTimer::singleShot(0, &dialog, [&dialog, &view, hook = state().dialogHook] {
+        bringToFront(dialog);
+        if (hook) hook(view);
+    });
 }
+
+// A message box belongs to the window in front: transient for the top-level that shows it.
+QWidget* ownerOfBox(Window* parent) { return parent || !state().stack.empty() ? static_cast<QWidget*>(&host()) : nullptr; }
 
 void sendKey(QWidget* w, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -105,6 +120,9 @@ void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bi
         painter.end();
         return picture.save(QString::fromStdString(path), "PNG");
     };
+    dialog.winId();
+    advertiseDialogFrame(dialog);
+    ModalScope modal([&dialog] { dialog.reject(); });
     runHooked(dialog, view);
     dialog.exec();
 }
@@ -112,7 +130,7 @@ void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bi
 bool WindowSystem::errorBox(Window* parent, int code) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
                     QStringLiteral("Error code = %1. Continue?").arg(code), QMessageBox::Yes | QMessageBox::No,
-                    parent ? static_cast<QWidget*>(&host()) : nullptr);
+                    ownerOfBox(parent));
     box.setFont(programQFont());
     OpenDialog view;
     view.caption = "Application Error";
@@ -122,19 +140,21 @@ bool WindowSystem::errorBox(Window* parent, int code) {
     view.pressEnter = [&box] { box.done(QMessageBox::Yes); };
     view.clickOk = view.pressEnter;
     view.closeByWindowManager = view.pressEscape;
+    ModalScope modal(view.closeByWindowManager);
     runHooked(box, view);
     return box.exec() == QMessageBox::Yes;
 }
 
 void WindowSystem::messageBox(Window* parent, const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Warning, qs(caption), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::Ok, parent ? static_cast<QWidget*>(&host()) : nullptr);
+                    QMessageBox::Ok, ownerOfBox(parent));
     box.setFont(programQFont());
     OpenDialog view;
     view.caption = caption;
     view.texts = {text};
     view.answer = [&box](bool) { box.done(QMessageBox::Ok); };
     view.pressEscape = view.pressEnter = view.clickOk = view.closeByWindowManager = [&box] { box.done(QMessageBox::Ok); };
+    ModalScope modal(view.closeByWindowManager);
     runHooked(box, view);
     box.exec();
 }

@@ -50,7 +50,7 @@ void addItems(QMenu* menu, const std::vector<MenuItem>& items, std::map<int, QAc
         }
         QAction* a = menu->addAction(qs(item.text));
         const int id = item.id;
-        QObject::connect(a, &QAction::triggered, [w, id] { w->command(id); });
+        QObject::connect(a, &QAction::triggered, [w, id] { deliverCommand(*w, id); });
         actions[id] = a;
     }
 }
@@ -76,6 +76,7 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     // The unrounded position: at any whole scale factor, the drawing pixel under the mouse.
     const QPointF p = event->position();
+    BusyScope busy;
     window_.leftButtonDown(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
 }
 
@@ -119,7 +120,7 @@ void Window::addButton(int id, const std::string& text, int x, int y, int width,
     b->setAutoDefault(false);
     b->setDefault(false);
     b->setFont(programQFont());
-    QObject::connect(b, &QPushButton::clicked, [this, id] { command(id); });
+    QObject::connect(b, &QPushButton::clicked, [this, id] { deliverCommand(*this, id); });
     b->show();
     widgets_->buttons.emplace_back(id, b);
 }

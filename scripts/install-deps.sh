@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, and only those missing.
 set -euo pipefail
-need=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev
+need=(build-essential cmake pkg-config qt6-base-dev libxcb1-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev
       googletest libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra xvfb xdotool x11-utils imagemagick openbox
       libboost-math-dev clang libclang-rt-14-dev)
 missing=()

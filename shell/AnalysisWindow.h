@@ -29,6 +29,9 @@ public:
 
     int viewState() const { return viewState_; }
     void command(int id) override;
+    // The window manager's close button runs the window's own Exit: "Exit" of a window the main
+    // window opened, the view's "Exit" (1017) of a view, as its catalogue row says.
+    void closeRequested() override;
     void RepaintChartArea() { invalidate(ChartArea); }
 
 protected:

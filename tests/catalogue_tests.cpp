@@ -89,6 +89,51 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
     }
 }
 
+TEST_F(Catalogue, TheCloseButtonRunsTheExitOfTheWindowInFrontAndItsTitleBarIsThatWindows) {
+    using TitleBar = platform::Window::TitleBar;
+    const TitleBar mainBar{.systemMenu = true, .minimizeBox = true};
+    EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), mainBar);
+    for (const WindowSpec& spec : ProgramWindows()) {
+        SCOPED_TRACE(spec.title);
+        if (spec.isView()) open(FindWindowSpec(spec.openedFrom)->mainButton.id);
+        platform::Window& below = front();
+        const int stateBefore = ViewState;
+        const auto menuBefore = menuState(below);
+        if (spec.isView())
+            below.clickButton(Cmd::ViewButton);
+        else
+            main->clickButton(spec.mainButton.id);
+        settle();
+        ASSERT_EQ(ViewState, spec.viewState);
+        EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), TitleBar{}); // no system menu, no minimize box
+
+        // While a help dialog is open, the close button closes the dialog only.
+        bool dialogOpen = false;
+        platform::WindowSystem::setDialogHook([&](platform::OpenDialog&) {
+            dialogOpen = true;
+            platform::WindowSystem::requestClose();
+        });
+        front().chooseMenuItem(spec.help.command);
+        platform::WindowSystem::setDialogHook(nullptr);
+        settle();
+        EXPECT_TRUE(dialogOpen);
+        EXPECT_EQ(ViewState, spec.viewState);
+
+        platform::WindowSystem::requestClose();
+        EXPECT_EQ(ViewState, spec.viewState); // from the event loop, not inside the request
+        settle();
+        EXPECT_EQ(&front(), &below);
+        EXPECT_EQ(ViewState, stateBefore);
+        EXPECT_EQ(menuState(below), menuBefore);
+        EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), spec.isView() ? TitleBar{} : mainBar);
+        if (spec.isView()) {
+            platform::WindowSystem::requestClose();
+            settle();
+        }
+        ASSERT_EQ(&front(), main.get());
+    }
+}
+
 TEST_F(Catalogue, TheMainMenuHelpsWithEveryWindowItOpensAndNothingElse) {
     std::vector<int> expected{Cmd::About};
     for (const WindowSpec& spec : ProgramWindows())
