@@ -14,10 +14,22 @@ namespace tk {
 AnalyzerApp::AnalyzerApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 AnalyzerApp::~AnalyzerApp() = default;
 
+namespace {
+// Beside the lock: where the running program answers a second start.
+std::string SecondStartSocketPath() {
+    std::string path = InstanceLockPath(kProgramLockName);
+    return path.substr(0, path.rfind('.')) + ".socket";
+}
+} // namespace
+
 int AnalyzerApp::run() {
-    // A second start ends at once, with no window and no message.
-    if (!AcquireInstanceLock(kProgramLockName)) return 0;
+    // A second start brings the running program to the front and ends at once, with no window.
+    if (!AcquireInstanceLock(kProgramLockName)) {
+        platform::Application::bringRunningProgramToFront(SecondStartSocketPath());
+        return 0;
+    }
     platform::Application application(argc_, argv_, Name);
+    application.answerSecondStarts(SecondStartSocketPath());
     RegisterAllWindows();
     platform::WindowSystem::setIcon(IconBitmap());
     InstallStoredDraws(DefaultStorePath());

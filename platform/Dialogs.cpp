@@ -20,9 +20,9 @@ namespace tk::platform {
 
 namespace {
 
-// Once the dialog is open: on top of the window and with the keyboard, with or without a window
-// manager (without one, nothing else would raise it above the window or give it the focus), then
-// the test hook.
+// Once the dialog is open: a frame that does not resize, on top of the window and with the
+// keyboard, with or without a window manager (without one, nothing else would raise it above the
+// window or give it the focus), then the test hook.
 void runHooked(QWidget& dialog, OpenDialog& view) {
     // Alt+F4 closes it as its close button does, also where no window manager takes the key.
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), &dialog);
@@ -30,6 +30,9 @@ void runHooked(QWidget& dialog, OpenDialog& view) {
         if (auto close = state().closeModal) close();
     });
     QTimer::singleShot(0, &dialog, [&dialog, &view, hook = state().dialogHook] {
+        // Only now: asking for the native window before the dialog is shown gives the window
+        // below a native child of its own.
+        advertiseDialogFrame(dialog);
         bringToFront(dialog);
         if (hook) hook(view);
     });
@@ -120,8 +123,6 @@ void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bi
         painter.end();
         return picture.save(QString::fromStdString(path), "PNG");
     };
-    dialog.winId();
-    advertiseDialogFrame(dialog);
     ModalScope modal([&dialog] { dialog.reject(); });
     runHooked(dialog, view);
     dialog.exec();

@@ -50,6 +50,18 @@ void setMotifHints(QWidget& topLevel, std::uint32_t functions, std::uint32_t dec
     xcb_flush(c);
 }
 
+// A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
+bool windowManagerRunning(xcb_connection_t* c) {
+    static const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || check == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = reply && xcb_get_property_value_length(reply) > 0;
+    std::free(reply);
+    return running;
+}
+
 // WM_DELETE_WINDOW for the top-level while a modal dialog is open: what the close button does
 // then, closing the dialog only.
 class CloseWhileModalFilter : public QAbstractNativeEventFilter {
@@ -100,6 +112,12 @@ void bringToFront(QWidget& topLevel) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return; // nothing to raise
     topLevel.raise();
     topLevel.activateWindow();
+    // Without a window manager Qt sets the focus with the time of the program's last event,
+    // which the server ignores once another client has taken the focus since: take it now.
+    xcb_connection_t* c = connection();
+    if (!c || !topLevel.isVisible() || windowManagerRunning(c)) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(topLevel.winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
 }
 
 } // namespace tk::platform

@@ -2,8 +2,8 @@
 # The program on a desktop with a window manager (openbox), driven through the window manager's
 # own frame: the window at the top left, the title-bar hints of the main window and of an
 # analysis window as xprop reads them, the close button of an analysis window, a view, a help
-# dialog and the main window, Alt+F4, and the start-up report of a damaged store in front of
-# the window, with and without a window manager.
+# dialog and the main window, Alt+F4; with and without a window manager, the start-up report of
+# a damaged store in front of the window and a second start bringing the program to the front.
 set -euo pipefail
 shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
@@ -75,8 +75,38 @@ check_startup_report() {
   rm -rf "$XDG_DATA_HOME/tarnwick-analyzer"
 }
 
+# A second start ends at once with status 0 and brings the running program to the front with the
+# keyboard.
+second_start() {
+  timeout 10 "$E2E_BUILD/tarnwick-analyzer" || e2e_fail "the second start did not end cleanly"
+  local windows
+  windows=$(xdotool search --onlyvisible --classname tarnwick-analyzer | while read -r w; do xdotool getwindowname "$w"; done)
+  [ "$(wc -l <<<"$windows")" -eq 1 ] || e2e_fail "more windows than one: $windows"
+  for _ in $(seq 30); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$E2E_WID" ] && return 0; sleep 0.1; done
+  e2e_fail "the running program did not get the keyboard on a second start"
+}
+
 e2e_start_xvfb
 check_startup_report "no window manager"
+
+# Without a window manager: another program's window over the title picture, and the focus with it.
+e2e_start_app
+e2e_wait_window "^$MAIN\$"
+e2e_shot
+e2e_find_origin 253 40 000080
+xmessage -geometry 300x100+200+40 covering &
+cover=$!
+cover_id=$(timeout 10 xdotool search --sync --onlyvisible --name '^xmessage$' | head -1) || e2e_fail "no covering window"
+xdotool windowfocus --sync "$cover_id"
+sleep 0.3
+e2e_shot
+[ "$(e2e_probe 253 40)" != 000080 ] || e2e_fail "the covering window does not cover the title picture"
+second_start
+sleep 0.3
+e2e_shot
+[ "$(e2e_probe 253 40)" = 000080 ] || e2e_fail "a second start left the program covered"
+kill "$cover" "$E2E_APP_PID"; wait "$cover" "$E2E_APP_PID" 2>/dev/null || true; E2E_APP_PID=
+
 e2e_start_wm openbox
 check_startup_report openbox
 
@@ -135,6 +165,16 @@ for _ in $(seq 50); do xdotool search --onlyvisible --name '^Frequency Analyses 
 xdotool search --onlyvisible --name '^Frequency Analyses Help$' >/dev/null && e2e_fail "the dialog stayed open"
 sleep 0.5
 expect_running "the close button with a dialog open"
+
+# A second start brings the minimized program back on the page it shows.
+e2e_click 124 277 # "Frequency Analyses"
+e2e_wait_title '^Frequency Analyzer$'
+xdotool windowminimize --sync "$E2E_WID"
+second_start
+[[ $(xwininfo -id "$E2E_WID") == *"IsViewable"* ]] || e2e_fail "still minimized after a second start"
+e2e_wait_title '^Frequency Analyzer$'
+xdotool key alt+F4
+e2e_wait_title "^$MAIN\$"
 
 # The main window's close button in the main window ends the program with status 0.
 click_close_button "$E2E_WID"
