@@ -74,8 +74,12 @@ void Canvas::paintEvent(QPaintEvent* event) {
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    // The unrounded position: at any whole scale factor, the drawing pixel under the mouse.
-    const QPointF p = event->position();
+    // The drawing pixel under the mouse: the screen pixel divided by the scale, rounded down.
+    // Qt's own position for this widget is rounded to the nearer drawing pixel, so at scale 2
+    // every odd screen pixel would land one pixel to the right of (or below) where it is.
+    QPointF p = event->position();
+    if (const std::optional<QPointF> atTop = host().pressAt(event->timestamp()))
+        p = *atTop - QPointF(mapTo(&host(), QPoint(0, 0)));
     BusyScope busy;
     window_.leftButtonDown(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
 }

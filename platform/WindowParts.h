@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,7 +88,7 @@ void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar);
 void advertiseDialogFrame(QWidget& dialog);
 // Lets the window manager's close button close an open modal dialog (X11; once, on the first
 // top-level).
-void watchCloseWhileModal();
+void watchNativeEvents();
 // Raises a top-level and gives it the keyboard, with or without a window manager.
 void bringToFront(QWidget& topLevel);
 
@@ -96,6 +97,16 @@ class HostWindow : public QWidget {
 public:
     HostWindow();
     QStackedLayout* layout_;
+
+    // Where the press with this timestamp landed, in drawing pixels of the top-level, unrounded:
+    // screen pixels divided by the scale. Qt rounds the position it hands to the widget inside
+    // to the nearer drawing pixel; the native window still has it exactly.
+    std::optional<QPointF> pressAt(std::uint64_t timestamp) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::uint64_t pressTime_ = 0;
+    QPointF pressPosition_;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -26,6 +28,20 @@ HostWindow::HostWindow() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+std::optional<QPointF> HostWindow::pressAt(std::uint64_t timestamp) const {
+    if (pressTime_ == 0 || pressTime_ != timestamp) return std::nullopt;
+    return pressPosition_;
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        pressTime_ = press->timestamp();
+        pressPosition_ = press->position();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 BusyScope::~BusyScope() {
@@ -72,7 +88,9 @@ HostWindow& host() {
     if (!st.host) {
         st.host = new HostWindow;
         st.host->setFont(programQFont());
-        watchCloseWhileModal();
+        st.host->winId();
+        st.host->windowHandle()->installEventFilter(st.host);
+        watchNativeEvents();
     }
     return *st.host;
 }

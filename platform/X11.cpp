@@ -62,11 +62,11 @@ bool windowManagerRunning(xcb_connection_t* c) {
     return running;
 }
 
-// WM_DELETE_WINDOW for the top-level while a modal dialog is open: what the close button does
-// then, closing the dialog only.
-class CloseWhileModalFilter : public QAbstractNativeEventFilter {
+// Watches the program's X events for WM_DELETE_WINDOW to the top-level while a modal dialog is
+// open: what the close button does then is close the dialog only.
+class NativeEvents : public QAbstractNativeEventFilter {
 public:
-    CloseWhileModalFilter(xcb_connection_t* c)
+    NativeEvents(xcb_connection_t* c)
         : protocols_(atomNamed(c, "WM_PROTOCOLS")), deleteWindow_(atomNamed(c, "WM_DELETE_WINDOW")) {}
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -86,13 +86,14 @@ private:
 
 } // namespace
 
-void watchCloseWhileModal() {
+void watchNativeEvents() {
     xcb_connection_t* c = connection();
-    static CloseWhileModalFilter* filter = nullptr;
+    static NativeEvents* filter = nullptr;
     if (!c || filter) return;
-    filter = new CloseWhileModalFilter(c);
+    filter = new NativeEvents(c);
     qGuiApp->installNativeEventFilter(filter);
 }
+
 
 void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar) {
     std::uint32_t functions = kFunctionMove | kFunctionClose, decorations = kDecorBorder | kDecorTitle;
