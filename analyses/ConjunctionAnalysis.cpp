@@ -1,6 +1,7 @@
 #include "analyses/ConjunctionAnalysis.h"
 
 #include "history/Format.h"
+#include "shell/BarGeometry.h"
 
 namespace tk {
 
@@ -41,8 +42,8 @@ ConjunctionAnalysis ComputeConjunctionAnalysis(const DrawHistory& history, int p
         if (n == testedNumber) continue;
         ConjunctionAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
         const int h = (a.counts[n] - a.countMin) * a.pixelsPerCount;
-        bar.x = 15 * n + 39;
-        bar.top = h == 0 ? 356 : 355 - h;
+        bar.x = BarX(n);
+        bar.top = BarTop(h);
         bar.levelLine = a.counts[n] != a.countMin;
     }
     return a;

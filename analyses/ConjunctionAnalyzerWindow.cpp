@@ -1,7 +1,6 @@
 #include "analyses/ConjunctionAnalyzerWindow.h"
 
 #include "analyses/FrequencyAnalysis.h"
-#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
@@ -9,13 +8,12 @@ namespace tk {
 
 namespace {
 namespace layout {
-constexpr int kFoot = 355;
 constexpr int kTitleX = 230, kHeaderY = 5;
 constexpr int kNumberCaptionX = 420, kNumberX = 480, kDrawnCaptionX = 510, kDrawnX = 558, kTimesX = 590;
 constexpr int kLabelX = 8;
 int labelY(int h) { return 347 - h; }
 constexpr int kTickLeft = 36, kTickRight = 40;
-constexpr int kFootLabelY = 348;
+constexpr int kBarFootLabelY = 348;
 constexpr int kLevelLineLeft = 44;
 } // namespace layout
 } // namespace
@@ -53,15 +51,15 @@ void ConjunctionAnalyzerWindow::paint(platform::Surface& s) {
 
     for (const ConjunctionAnalysis::Label& label : a.labels) {
         DrawText(s, kLabelX, labelY(label.h), label.text, 3);
-        DrawLine(s, kTickLeft, kFoot - label.h, kTickRight, kFoot - label.h, PenStyle::Solid, 1, Purple);
+        DrawLine(s, kTickLeft, kBarFoot - label.h, kTickRight, kBarFoot - label.h, PenStyle::Solid, 1, Purple);
     }
-    DrawText(s, kLabelX, kFootLabelY, a.footLabel, 3);
+    DrawText(s, kLabelX, kBarFootLabelY, a.footLabel, 3);
 
     // Right to left, so that each level line passes under the bars to its left.
     for (int n = 39; n >= 1; --n) {
         if (n == a.testedNumber) continue;
         const ConjunctionAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
-        DrawLine(s, bar.x, kFoot, bar.x, bar.top, PenStyle::Solid, 3, DarkBlue);
+        DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, DarkBlue);
         if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.top, bar.x, bar.top, PenStyle::Dotted, 1, Magenta);
     }
 }

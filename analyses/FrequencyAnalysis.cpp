@@ -3,18 +3,9 @@
 #include <cmath>
 
 #include "history/Format.h"
+#include "shell/BarGeometry.h"
 
 namespace tk {
-
-const char* PeriodTitle(int period) {
-    static constexpr const char* titles[] = {"",
-                                             "Past Year - 260 Draws",
-                                             "Past 6 Months - 130 Draws",
-                                             "Past 3 Months - 65 Draws",
-                                             "Past 6 Weeks - 30 Draws",
-                                             "Past 3 Weeks - 15 Draws"};
-    return period >= 1 && period <= 5 ? titles[period] : "";
-}
 
 FrequencyAnalysis ComputeFrequencyAnalysis(const DrawHistory& history, int period) {
     FrequencyAnalysis a;
@@ -43,8 +34,8 @@ FrequencyAnalysis ComputeFrequencyAnalysis(const DrawHistory& history, int perio
     for (int n = 1; n <= 39; ++n) {
         FrequencyAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
         const int height = (a.counts[n] - a.countMin) * a.pixelsPerCount;
-        bar.x = 15 * n + 39;
-        bar.top = height == 0 ? 356 : 355 - height;
+        bar.x = BarX(n);
+        bar.top = BarTop(height);
         bar.guide = a.counts[n] != a.countMin;
     }
     return a;

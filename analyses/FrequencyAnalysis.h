@@ -12,8 +12,6 @@
 
 namespace tk {
 
-// The title of period 1..5 as the period charts print it ("Past Year - 260 Draws", ...).
-const char* PeriodTitle(int period);
 
 struct FrequencyAnalysis {
     NumberCounts counts;

@@ -1,7 +1,6 @@
 #include "analyses/FrequencyAnalyzerWindow.h"
 
 #include "analyses/FrequencyAnalysis.h"
-#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
@@ -9,12 +8,11 @@ namespace tk {
 
 namespace {
 namespace layout {
-constexpr int kFoot = 355; // bars stand on this row, which stands for the smallest count
 constexpr int kTitleX = 450, kTitleY = 5;
 constexpr int kTickLabelX = 8;
 int tickLabelY(int h) { return 347 - h; }
 constexpr int kLongTickLeft = 35, kShortTickLeft = 37, kTickRight = 39;
-constexpr int kFootLabelY = 350;
+constexpr int kBarFootLabelY = 350;
 constexpr int kGuideLeft = 41;
 } // namespace layout
 } // namespace
@@ -34,7 +32,7 @@ void FrequencyAnalyzerWindow::paint(platform::Surface& s) {
 
     s.setTextColour(DarkBlue);
     for (const FrequencyAnalysis::Tick& tick : a.ticks) {
-        const int y = kFoot - tick.h;
+        const int y = kBarFoot - tick.h;
         if (tick.labelled) {
             DrawText(s, kTickLabelX, tickLabelY(tick.h), tick.label, 3);
             DrawLine(s, kLongTickLeft, y, kTickRight, y, PenStyle::Solid, 1, Purple);
@@ -42,12 +40,12 @@ void FrequencyAnalyzerWindow::paint(platform::Surface& s) {
             DrawLine(s, kShortTickLeft, y, kTickRight, y, PenStyle::Solid, 1, Purple);
         }
     }
-    DrawText(s, kTickLabelX, kFootLabelY, a.footLabel, 3);
+    DrawText(s, kTickLabelX, kBarFootLabelY, a.footLabel, 3);
 
     // Right to left, so that each bar lies over the guides of the higher numbers.
     for (int n = 39; n >= 1; --n) {
         const FrequencyAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
-        DrawLine(s, bar.x, kFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
+        DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
         if (bar.guide) DrawLine(s, kGuideLeft, bar.top, bar.x, bar.top, PenStyle::Dotted, 1, Magenta);
     }
 }

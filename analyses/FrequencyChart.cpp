@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "history/Format.h"
+#include "shell/BarGeometry.h"
 
 namespace tk {
 
@@ -39,10 +40,10 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
         FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
         const int count = chart.counts[n];
         const int height = static_cast<int>(std::trunc((count - chart.countMin) * chart.pixelsPerCount));
-        bar.x = 15 * n + 39;
+        bar.x = BarX(n);
         // The bar line leaves out its end point, so a top at row 2 lights rows from 3, the first
         // inside the frame; the axis begins at row 5.
-        bar.top = height == 0 ? 356 : std::max(2, 355 - height);
+        bar.top = std::max(2, BarTop(height));
         bar.levelLine = count != chart.countMin;
         bar.levelY = std::max(5, bar.top);
     }

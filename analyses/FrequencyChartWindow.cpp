@@ -1,7 +1,6 @@
 #include "analyses/FrequencyChartWindow.h"
 
 #include "analyses/FrequencyChart.h"
-#include "history/Format.h"
 #include "shell/BarChartFrame.h"
 #include "shell/Primitives.h"
 
@@ -9,7 +8,6 @@ namespace tk {
 
 namespace {
 namespace layout {
-constexpr int kFoot = 355;          // bars stand on this row
 constexpr int kLevelLineLeft = 41;
 constexpr int kLabelX = 3;
 constexpr int kLongTickLeft = 35, kShortTickLeft = 37, kTickRight = 39;
@@ -33,7 +31,7 @@ void FrequencyChartWindow::paint(platform::Surface& s) {
 
     s.setTextColour(Purple);
     for (const FrequencyChart::AxisLevel& level : chart.axis) {
-        const int y = kFoot - level.h;
+        const int y = kBarFoot - level.h;
         if (level.labelled) {
             DrawText(s, kLabelX, 347 - level.h, level.label);
             DrawLine(s, kLongTickLeft, y, kTickRight, y, PenStyle::Solid, 1, Purple);
@@ -41,12 +39,12 @@ void FrequencyChartWindow::paint(platform::Surface& s) {
             DrawLine(s, kShortTickLeft, y, kTickRight, y, PenStyle::Solid, 1, Purple);
         }
     }
-    DrawText(s, kLabelX, kFoot, chart.footLabel);
+    DrawText(s, kLabelX, kBarFoot, chart.footLabel);
 
     // Right to left, so that each bar covers the level lines of the bars to its right.
     for (int n = 39; n >= 1; --n) {
         const FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
-        DrawLine(s, bar.x, kFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
+        DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
         if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.levelY, bar.x, bar.levelY, PenStyle::Dotted, 1, Magenta);
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analyses/NumberCounts.h"
+#include "shell/BarGeometry.h"
 
 namespace tk {
 
@@ -48,10 +49,10 @@ OverdueChart ScaleOverdueRatings(const OverdueRatings& ratings) {
 
     for (int n = 1; n <= 39; ++n) {
         OverdueChart::Bar& bar = c.bars[static_cast<std::size_t>(n)];
-        bar.x = 15 * n + 39;
+        bar.x = BarX(n);
         bar.height = 4 * static_cast<int>(std::trunc(c.ratings[static_cast<std::size_t>(n)] * c.unit / 4));
-        bar.top = bar.height == 0 ? 356 : 355 - bar.height;
-        bar.levelLine = bar.top < 355;
+        bar.top = BarTop(bar.height);
+        bar.levelLine = bar.top < kBarFoot;
     }
     return c;
 }

@@ -9,12 +9,11 @@ namespace tk {
 
 namespace {
 namespace layout {
-constexpr int kFoot = 355;
 // The printed scale 0..10, one step every 33 pixels.
 constexpr int kScaleStep = 33;
 constexpr int kScaleLabelX = 18;
 int scaleLabelY(int k) { return 347 - kScaleStep * k; }
-int scaleTickY(int k) { return kFoot - kScaleStep * k; }
+int scaleTickY(int k) { return kBarFoot - kScaleStep * k; }
 constexpr int kTickLeft = 36, kTickRight = 39;
 constexpr int kLevelLineLeft = 45;
 } // namespace layout
@@ -40,7 +39,7 @@ void OverdueChartWindow::paint(platform::Surface& s) {
     // Right to left: each bar is drawn over the level lines of the bars to its right.
     for (int n = 39; n >= 1; --n) {
         const OverdueChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
-        DrawLine(s, bar.x, kFoot, bar.x, bar.top, PenStyle::Solid, 3, DarkRed);
+        DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, DarkRed);
         if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.top - 1, bar.x, bar.top - 1, PenStyle::Dotted, 1, Magenta);
     }
 }

@@ -34,12 +34,12 @@ void PatternsWindow::leftButtonDown(int, int y) {
 void PatternsWindow::paint(platform::Surface& s) {
     using namespace layout;
     s.setBackgroundColour(LightGrey);
-    DrawBoxFrame(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Violet);
+    DrawBoxFrame(s, kFrame, 3, Violet);
     for (int r = 1; r <= kRingSlots; ++r)
         DrawLine(s, PatternColumnX(r), kTickTop, PatternColumnX(r), kTickBottom, PenStyle::Solid, 1, DarkRed);
     DrawText(s, DarkBlue, kYearBackX, kScaleTextY, "<-Year Back");
     DrawText(s, kPresentX, kScaleTextY, "Present->");
-    DrawText(s, Blue, kPeriodX, kScaleTextY, "Past Year - 260 Draws");
+    DrawText(s, Blue, kPeriodX, kScaleTextY, PeriodTitle(1));
     DrawText(s, DarkRed, kIndicatedLabelX, kIndicatedY, "Indicated Number:");
     redrawPatterns(s);
 }

@@ -45,7 +45,9 @@ RandomWindow::RandomWindow(platform::Window* owner) : AnalysisWindow(owner, 10) 
 
 void RandomWindow::paint(platform::Surface& s) {
     using namespace layout;
-    DrawBoxFrame(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Magenta);
+    DrawBoxFrame(s, kFrame, 3, Magenta);
+    // The paint sorts the shared set in place: GenerateRandomSet leaves it in the order drawn, and
+    // the boxes show it ascending.
     SortRandomSet(RandomSet);
     const std::array<RandomSlot, 5> slots = RandomSlots(RandomSet);
     for (int k = 0; k < 5; ++k) {

@@ -10,7 +10,7 @@ namespace {
 
 // 270 pixels of the chart stand for a probability of 1.
 constexpr double kPixelsPerProbability = 270.0;
-constexpr int kNewestX = 578;
+constexpr int kNewestX = RegressionRowX(kRingSlots);
 
 int lineLevel(int p) { return 365 - 34 * (p + 1); }
 
@@ -60,7 +60,7 @@ PeriodLine fitPeriod(const std::array<std::int16_t, 261>& flags, int p) {
     // Each end is truncated on its own; the line keeps its right end on the period's level.
     const int yStart = static_cast<int>(std::trunc(kPixelsPerProbability * l.a));
     const int yEndPx = static_cast<int>(std::trunc(kPixelsPerProbability * l.yEnd));
-    l.x1 = 2 * l.firstRow + 58;
+    l.x1 = RegressionRowX(l.firstRow);
     l.y1 = lineLevel(p) + yEndPx - yStart;
     l.x2 = kNewestX;
     l.y2 = lineLevel(p);

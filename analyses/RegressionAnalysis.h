@@ -11,6 +11,9 @@
 
 namespace tk {
 
+// The chart column of year-table row r: 60 is the oldest of the 260 draws, 578 the newest.
+constexpr int RegressionRowX(int row) { return 2 * row + 58; }
+
 struct PeriodLine {
     int n = 0;        // draws in the period
     int firstRow = 0; // its oldest year-table row

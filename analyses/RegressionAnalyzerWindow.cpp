@@ -9,8 +9,7 @@ namespace tk {
 namespace {
 namespace layout {
 constexpr Rect kFrame{1, 1, 637, 439};
-// x of year-table row r: 60 is the oldest of the 260 draws, 578 the newest.
-int rowX(int r) { return 2 * r + 58; }
+int rowX(int r) { return RegressionRowX(r); }
 constexpr int kTickTop = 368, kTickBottom = 371;
 constexpr int kChartBottom = 365, kChartTop = 95;
 int rowY(int p) { return 15 * p + 3; }
@@ -18,16 +17,8 @@ constexpr int kNameX = 10, kFactorLabelX = 130, kFactorX = 205, kCorLabelX = 280
 constexpr int kPercentX = 370, kFreqLabelX = 470, kFreqX = 510, kExpectedX = 570;
 constexpr int kFactorChars = 7, kCorChars = 8, kPercentChars = 9, kFreqChars = 6, kExpectedChars = 8;
 
-struct PeriodStyle {
-    const char* name;
-    Rgb colour;
-};
-constexpr PeriodStyle kPeriods[] = {{"", Black},
-                                    {"Past Year", Blue},
-                                    {"Past 6 Months", DarkGreen},
-                                    {"Past 3 Months", Grey},
-                                    {"Past 6 Weeks", Red},
-                                    {"Past 3 Weeks", Magenta}};
+// The colour of each period's name and line.
+constexpr Rgb kPeriodColours[] = {Black, Blue, DarkGreen, Grey, Red, Magenta};
 } // namespace layout
 } // namespace
 
@@ -44,7 +35,7 @@ void RegressionAnalyzerWindow::paint(platform::Surface& s) {
     const RegressionAnalysis a = ComputeRegressionAnalysis(History, TestedNumber);
 
     s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawFilledBox(s, kFrame, 3, Red);
     DrawText(s, DarkRed, 230, 375, "Frequency and Regression Chart");
     DrawText(s, DarkBlue, 10, 3, "Time-Period");
     DrawText(s, 59, 375, "<-Year Back");
@@ -59,7 +50,7 @@ void RegressionAnalyzerWindow::paint(platform::Surface& s) {
     for (int p = 1; p <= 5; ++p) {
         const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
         const int y = rowY(p);
-        DrawText(s, kPeriods[p].colour, kNameX, y, kPeriods[p].name);
+        DrawText(s, kPeriodColours[p], kNameX, y, PeriodName[static_cast<std::size_t>(p)]);
         DrawText(s, kCorLabelX, y, "Cor=");
         DrawText(s, kCorX, y, l.corText, kCorChars);
         DrawText(s, kPercentX, y, l.percentText, kPercentChars);
@@ -68,7 +59,7 @@ void RegressionAnalyzerWindow::paint(platform::Surface& s) {
         DrawText(s, kFreqLabelX, y, "Freq=");
         DrawText(s, kFreqX, y, l.freqText, kFreqChars);
         DrawText(s, kExpectedX, y, "{12.82%}", kExpectedChars);
-        DrawLine(s, l.x1, l.y1, l.x2, l.y2, PenStyle::Solid, 3, kPeriods[p].colour);
+        DrawLine(s, l.x1, l.y1, l.x2, l.y2, PenStyle::Solid, 3, kPeriodColours[p]);
     }
 }
 

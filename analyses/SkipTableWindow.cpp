@@ -53,7 +53,7 @@ SkipTableWindow::SkipTableWindow(platform::Window* owner) : AnalysisWindow(owner
 void SkipTableWindow::paint(platform::Surface& s) {
     using namespace layout;
     s.setBackgroundColour(LightGrey);
-    DrawBoxFrame(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawBoxFrame(s, kFrame, 3, Red);
     s.setTextColour(Black);
     for (int k = 0; k <= 9; ++k) DrawText(s, columnHeadingX(k), kColumnHeadingY, std::to_string(k));
     for (int k = 1; k <= 9; ++k) DrawText(s, kRowHeadingX, rowHeadingY(k), std::to_string(10 * k));

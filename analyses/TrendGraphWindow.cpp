@@ -26,7 +26,7 @@ void TrendGraphWindow::paint(platform::Surface& s) {
     const TrendGraph graph = ComputeTrendGraph(History, SelectedDraw, DrawLimit, TestedNumber);
 
     s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom, 3, Red);
+    DrawFilledBox(s, kFrame, 3, Red);
     DrawText(s, DarkBlue, 500, 5, "Tested Number:");
     DrawText(s, 94, 5, "From:");
     DrawText(s, 111, 20, "To:");

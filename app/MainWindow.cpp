@@ -16,9 +16,11 @@ constexpr ButtonSpec kExitProgram{Cmd::ExitProgram, "Exit Program", 259, 260, 12
 
 MainWindow::MainWindow() : AnalysisWindow(nullptr, "Tarnwick Lottery Analyzer", 0, "menum") {
     for (const WindowSpec& spec : WindowCatalogue())
-        if (spec.mainButton.id != 0) addButtons({spec.mainButton});
+        if (spec.mainButton.id != 0) {
+            addButtons({spec.mainButton});
+            addCommand(spec.mainButton.id, [](int id) { OpenFromMainWindow(id); });
+        }
     addButtons({kExitProgram});
-    addCommands(Cmd::MainButtonFirst, Cmd::MainButtonLast, [](int id) { OpenFromMainWindow(id); });
     addCommand(Cmd::ExitProgram, [](int) { ExitProgram(); });
     setTitleBar({.systemMenu = true, .minimizeBox = true});
     ViewState = 0;

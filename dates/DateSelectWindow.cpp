@@ -48,8 +48,6 @@ int dayTextX(int c) { return 40 * c - 12; }
 int dayTextY(int r) { return 36 * r + 60; }
 } // namespace layout
 
-void frame(Surface& s, const Rect& r, int width, Rgb colour) { DrawBoxFrame(s, r.left, r.top, r.right, r.bottom, width, colour); }
-
 } // namespace
 
 DateSelectWindow::DateSelectWindow(platform::Window* owner, int window)
@@ -107,9 +105,9 @@ void DateSelectWindow::openView() {
 void DateSelectWindow::paint(platform::Surface& s) {
     using namespace layout;
     s.setBackgroundColour(LightGrey);
-    frame(s, kOuterFrame, 3, Red);
-    frame(s, kLeftFrame, 3, Magenta);
-    frame(s, kRightFrame, 3, Magenta);
+    DrawBoxFrame(s, kOuterFrame, 3, Red);
+    DrawBoxFrame(s, kLeftFrame, 3, Magenta);
+    DrawBoxFrame(s, kRightFrame, 3, Magenta);
     DrawText(s, DarkBlue, kHeadingX, kHeadingY, "Tarnwick Numbers Drawn on:");
     DrawText(s, kindOf(window_).instructionX, kInstructionY, kindOf(window_).instruction);
 
@@ -121,7 +119,7 @@ void DateSelectWindow::paint(platform::Surface& s) {
             else
                 DrawLine(s, x, kBandsBottom, x, kInnerLinesBottom, PenStyle::Solid, 2, Blue);
         }
-        if (i >= 1 && i <= 5) frame(s, numberBox(i), 3, Magenta);
+        if (i >= 1 && i <= 5) DrawBoxFrame(s, numberBox(i), 3, Magenta);
         const int y = kBandsBottom + kRowHeight * i;
         DrawLine(s, kGridLeft + 1, y, kGridRight, y, PenStyle::Solid, 2, Blue);
     }
@@ -134,6 +132,8 @@ void DateSelectWindow::redrawCalendar(platform::Surface& s) {
     using namespace layout;
     const Draw& numbers = window_ == DateWindow::EnterChange ? History.year(EntryRow) : History.archive(SelectedDraw + 1);
     const CalendarPanel panel = MakeCalendarPanel(SelectedDraw, numbers);
+    // The calendar's redraw is where the shared date texts change: the views opened from this
+    // window print the date of the draw last drawn here.
     DateText = panel.dateText;
     DateCountText = DateCountTextOf(SelectedDraw);
 
@@ -143,7 +143,7 @@ void DateSelectWindow::redrawCalendar(platform::Surface& s) {
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c) {
             const auto cell = static_cast<std::size_t>(7 * (r - 1) + c - 1);
-            frame(s, dayCell(r, c), 3, panel.marked[cell] ? Red : LightGrey);
+            DrawBoxFrame(s, dayCell(r, c), 3, panel.marked[cell] ? Red : LightGrey);
             DrawText(s, Black, dayTextX(c), dayTextY(r), panel.cellTexts[cell]);
         }
     s.setTextColour(Blue);

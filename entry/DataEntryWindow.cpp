@@ -22,9 +22,7 @@ int labelY(GridCell c) { return 39 * c.row + 151; }
 Rect selectionMark(GridCell c) { return {41 * c.column + 60, 39 * c.row + 146, 41 * c.column + 86, 39 * c.row + 172}; }
 } // namespace layout
 
-void frame(Surface& s, const Rect& r, int width, Rgb colour) { DrawBoxFrame(s, r.left, r.top, r.right, r.bottom, width, colour); }
-void box(Surface& s, const Rect& r, int width, Rgb colour) { DrawFilledBox(s, r.left, r.top, r.right, r.bottom, width, colour); }
-void mark(Surface& s, int n, Rgb colour) { frame(s, layout::selectionMark(CellOfNumber(n)), 4, colour); }
+void mark(Surface& s, int n, Rgb colour) { DrawBoxFrame(s, layout::selectionMark(CellOfNumber(n)), 4, colour); }
 } // namespace
 
 DataEntryWindow::DataEntryWindow(platform::Window* owner) : AnalysisWindow(owner, 13) {
@@ -46,9 +44,9 @@ void DataEntryWindow::leftButtonDown(int x, int y) {
 void DataEntryWindow::paint(platform::Surface& s) {
     using namespace layout;
     s.setBackgroundColour(LightGrey);
-    frame(s, kFrame, 3, Red);
+    DrawBoxFrame(s, kFrame, 3, Red);
     s.setTextColour(DarkBlue);
-    box(s, kInstructionBox, 5, Red);
+    DrawFilledBox(s, kInstructionBox, 5, Red);
     // The entry-state pass below must find no cell.
     clickX_ = 1000;
     DrawText(s, kInstructionX, 260, "Use  Left Mouse Button  to  Select  or");
@@ -56,14 +54,14 @@ void DataEntryWindow::paint(platform::Surface& s) {
     DrawText(s, kInstructionX, 300, "Numbers Should be First Deselected.");
     DrawText(s, 41, 7, "Enter New Data for:");
     DrawText(s, Yellow, 80, 33, DateText);
-    for (int j = 1; j <= 5; ++j) box(s, numberBox(j), 3, Red);
+    for (int j = 1; j <= 5; ++j) DrawFilledBox(s, numberBox(j), 3, Red);
     s.setTextColour(DarkBlue);
     for (int r = 0; r <= 6; ++r)
         for (int c = 0; c <= 5; ++c) {
             const int n = 7 * c + r + 1;
             if (n > 39) continue;
             const GridCell cell{c, r};
-            frame(s, cellFrame(cell), 3, DarkBlue);
+            DrawBoxFrame(s, cellFrame(cell), 3, DarkBlue);
             DrawText(s, DarkBlue, labelX(cell), labelY(cell), RightAligned(n, 2));
         }
     entryGridClick(s);
@@ -71,6 +69,7 @@ void DataEntryWindow::paint(platform::Surface& s) {
 
 void DataEntryWindow::entryGridClick(platform::Surface& s) {
     using namespace layout;
+    // Also run by paint, which first moves the press off the grid, so only a real press toggles.
     if (const int n = NumberAt(clickX_, clickY_))
         for (int removed : ToggleEntryNumber(entry_, n)) mark(s, removed, LightGrey);
 
@@ -80,7 +79,7 @@ void DataEntryWindow::entryGridClick(platform::Surface& s) {
     for (int j = 1; j <= 5; ++j) DrawText(s, slotX(j), kSlotY, state.slotTexts[static_cast<std::size_t>(j - 1)]);
     for (auto n : entry_)
         if (n > 0) mark(s, n, Red);
-    invalid_ = state.invalid;
+    invalid_ = state.invalid; // what "Save New Data and Exit" reads
     DrawText(s, invalid_ ? Red : Blue, state.validityX, kValidityY, state.validity);
 }
 

@@ -4,6 +4,7 @@
 // store operations below change it.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "history/Draw.h"
@@ -19,6 +20,15 @@ constexpr int kMaxDraws = 32767;
 inline constexpr std::array<std::int16_t, 6> PeriodSize{0, 260, 130, 65, 30, 15};
 inline constexpr std::array<std::int16_t, 7> PeriodStart{0, 1, 131, 196, 231, 246, 261};
 inline constexpr std::array<std::int16_t, 6> HalfPeriod{0, 130, 65, 32, 15, 7};
+inline constexpr std::array<const char*, 6> PeriodName{"", "Past Year", "Past 6 Months", "Past 3 Months",
+                                                      "Past 6 Weeks", "Past 3 Weeks"};
+
+// "Past Year - 260 Draws" .. "Past 3 Weeks - 15 Draws" for k = 1..5; empty for any other k.
+inline std::string PeriodTitle(int k) {
+    if (k < 1 || k > 5) return {};
+    const auto i = static_cast<std::size_t>(k);
+    return std::string(PeriodName[i]) + " - " + std::to_string(PeriodSize[i]) + " Draws";
+}
 
 class DrawHistory {
 public:

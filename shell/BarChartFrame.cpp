@@ -7,7 +7,7 @@
 namespace tk {
 
 namespace {
-int labelX(int n) { return 15 * n + 35; } // under the bar at 15n + 39
+int labelX(int n) { return BarX(n) - 4; } // under the bar
 } // namespace
 
 void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40]) {

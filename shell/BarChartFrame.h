@@ -2,6 +2,7 @@
 // The frame that the four bar-chart windows (frequencies, conjunctions, 'OVERDUE', frequency
 // chart) share: the red frame filled light grey, the green axes and the numbers 1..39 read
 // downwards under their bars. Drawn in this order: frame, horizontal axis, labels, vertical axis.
+#include "shell/BarGeometry.h"
 #include "shell/Primitives.h"
 
 namespace tk {

@@ -17,6 +17,13 @@ void DrawLine(Surface& s, int x1, int y1, int x2, int y2, PenStyle style, int wi
 void DrawFilledBox(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour);
 // Four lines; the outline on x = left, right and y = top, bottom. The interior is untouched.
 void DrawBoxFrame(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour);
+// The same two for a rectangle of a window's layout block.
+inline void DrawFilledBox(Surface& s, const platform::Rect& r, int width, Rgb colour) {
+    DrawFilledBox(s, r.left, r.top, r.right, r.bottom, width, colour);
+}
+inline void DrawBoxFrame(Surface& s, const platform::Rect& r, int width, Rgb colour) {
+    DrawBoxFrame(s, r.left, r.top, r.right, r.bottom, width, colour);
+}
 
 // Text at (x, y), top-left anchored, in the surface's text colour on its background colour.
 // count characters are drawn (the whole text when count is negative); a longer text is cut.

@@ -6,7 +6,7 @@
 
 namespace tk {
 
-extern std::int16_t ViewState;    // 0..13, the window in front
+extern std::int16_t ViewState;    // the window in front: 0 the main window, else its catalogue row
 extern std::int16_t TestedNumber; // 1..39
 extern std::int16_t TimePeriod;   // 0 at start, 1..5 periods, 6 all draws
 extern std::int16_t SelectedDraw; // draw index chosen in a date-selection window

@@ -72,7 +72,7 @@ protected:
         open(1006);
         date = dynamic_cast<DateSelectWindow*>(CurrentAnalysisWindow());
         for (int id : moves) date->clickButton(id);
-        date->clickButton(1020);
+        date->clickButton(Cmd::ViewButton);
         settle();
         auto* w = dynamic_cast<DataEntryWindow*>(CurrentViewWindow());
         EXPECT_NE(w, nullptr);
@@ -169,11 +169,11 @@ TEST_F(DataEntryView, EnteringTheNextDrawAppendsItAndSelectsIt) {
     EXPECT_EQ(SelectedDraw, 1000);
     EXPECT_EQ(DateText, "Thursday February 27, 1997");
     EXPECT_EQ(date->selection().totalDraws, 1001);
-    date->clickButton(1022);
+    date->clickButton(Cmd::OneAhead);
     EXPECT_EQ(EntryRow, 261);
     EXPECT_EQ(SelectedDraw, 1001);
     EXPECT_EQ(DateText, "Friday February 28, 1997");
-    date->clickButton(1023);
+    date->clickButton(Cmd::EightBack);
     EXPECT_EQ(EntryRow, 253);
     EXPECT_EQ(SelectedDraw, 993);
 }

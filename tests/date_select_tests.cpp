@@ -72,7 +72,7 @@ protected:
         return *w;
     }
     void exitDate() {
-        front().command(1013);
+        front().command(Cmd::Exit);
         settle();
     }
     static constexpr std::array kGoItems{301, 302, 303, 304, 401, 402, 403, 404};
@@ -102,7 +102,7 @@ TEST_F(DateWindows, OpenWithTheirTitlesButtonsMenusAndFirstSelection) {
         EXPECT_EQ(ViewState, c.window);
         EXPECT_EQ(w.title(), c.title);
         EXPECT_EQ(platform::WindowSystem::topLevelTitle(), c.title);
-        EXPECT_EQ(w.buttonText(1020), c.viewText);
+        EXPECT_EQ(w.buttonText(Cmd::ViewButton), c.viewText);
         EXPECT_EQ(w.buttonIds(), c.buttons);
         EXPECT_EQ(w.menuBarTexts(), c.menu);
         EXPECT_EQ(SelectedDraw, c.selected);
@@ -111,8 +111,8 @@ TEST_F(DateWindows, OpenWithTheirTitlesButtonsMenusAndFirstSelection) {
             EXPECT_EQ(DrawLimit, 1000);
         }
         EXPECT_EQ(DateText, c.date);
-        EXPECT_EQ(w.buttonRect(1020), (Rect{318, 310, 628, 370}));
-        EXPECT_EQ(w.buttonRect(1026), c.window == 7 ? (Rect{10, 390, 310, 430}) : (Rect{160, 390, 310, 430}));
+        EXPECT_EQ(w.buttonRect(Cmd::ViewButton), (Rect{318, 310, 628, 370}));
+        EXPECT_EQ(w.buttonRect(Cmd::Last), c.window == 7 ? (Rect{10, 390, 310, 430}) : (Rect{160, 390, 310, 430}));
         exitDate();
         EXPECT_EQ(ViewState, 0);
     }
@@ -174,7 +174,7 @@ TEST_F(DateWindows, NavigationRedrawsThePanelAtOnce) {
     auto frameLeft = [&](int r, int c) { return pixels().pixel(40 * c - 15, 36 * r + 68); };
     EXPECT_EQ(frameLeft(3, 6), Red);
     EXPECT_EQ(frameLeft(4, 3), LightGrey);
-    front().clickButton(1022);
+    front().clickButton(Cmd::OneAhead);
     EXPECT_TRUE(front().pendingInvalidation().empty());
     EXPECT_EQ(frameLeft(3, 6), LightGrey);
     EXPECT_EQ(frameLeft(4, 3), Red);
@@ -192,9 +192,9 @@ TEST_F(DateWindows, TheViewButtonLocksTheWindowUntilTheViewExits) {
     };
     for (const Case& c : {Case{5, 11, 1131}, Case{7, 13, 1151}, Case{8, 12, 1161}}) {
         DateSelectWindow& w = openDate(c.window);
-        w.clickButton(1022);
+        w.clickButton(Cmd::OneAhead);
         const int selected = SelectedDraw;
-        w.clickButton(1020);
+        w.clickButton(Cmd::ViewButton);
         settle();
         EXPECT_EQ(ViewState, c.view);
         ASSERT_NE(CurrentViewWindow(), nullptr);
@@ -205,13 +205,13 @@ TEST_F(DateWindows, TheViewButtonLocksTheWindowUntilTheViewExits) {
         }
 
         // Commands that reach the covered window do nothing.
-        w.command(1021);
-        w.command(1020);
-        w.command(1013);
+        w.command(Cmd::OneBack);
+        w.command(Cmd::ViewButton);
+        w.command(Cmd::Exit);
         EXPECT_EQ(SelectedDraw, selected);
         EXPECT_EQ(ViewState, c.view);
 
-        front().clickButton(1017);
+        front().clickButton(Cmd::ExitView);
         settle();
         EXPECT_EQ(ViewState, c.window);
         EXPECT_EQ(&front(), &w);

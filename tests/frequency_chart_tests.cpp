@@ -88,11 +88,11 @@ class FrequencyChartView : public ProgramTest {};
 
 TEST_F(FrequencyChartView, DrawsTheBarsAxesAndTextsOfTheChosenEndDraw) {
     open(1004);
-    front().clickButton(1021); // end draw 999, index 998
-    front().clickButton(1020);
+    front().clickButton(Cmd::OneBack); // end draw 999, index 998
+    front().clickButton(Cmd::ViewButton);
     settle();
     ASSERT_EQ(ViewState, 11);
-    EXPECT_EQ(front().buttonRect(1017), (Rect{403, 396, 633, 436}));
+    EXPECT_EQ(front().buttonRect(Cmd::ExitView), (Rect{403, 396, 633, 436}));
     EXPECT_EQ(front().menuBarTexts(), std::vector<std::string>{"Help"});
     EXPECT_EQ(DateCountText, "Tuesday February 25, 1997     (999 Draws)");
 
@@ -120,7 +120,7 @@ TEST_F(FrequencyChartView, DrawsTheBarsAxesAndTextsOfTheChosenEndDraw) {
             break;
         }
 
-    front().clickButton(1017);
+    front().clickButton(Cmd::ExitView);
     settle();
     EXPECT_EQ(ViewState, 5);
     EXPECT_EQ(SelectedDraw, 998);

@@ -102,7 +102,7 @@ TEST_F(FrequencyAnalyzerView, OpensOnTheYearWithItsButtons) {
     EXPECT_EQ(TimePeriod, 1);
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{717, 718, 719, 720, 721, 1013}));
     EXPECT_EQ(front().buttonRect(721), (platform::Rect{423, 395, 527, 435}));
-    EXPECT_EQ(front().buttonRect(1013), (platform::Rect{527, 395, 632, 435}));
+    EXPECT_EQ(front().buttonRect(Cmd::Exit), (platform::Rect{527, 395, 632, 435}));
 }
 
 TEST_F(FrequencyAnalyzerView, PaintsTheYearChart) {

@@ -28,16 +28,16 @@ protected:
     void round() {
         for (int button : {1000, 1001, 1002, 1003, 1005, 1008, 1009}) {
             open(button);
-            front().clickButton(1013);
+            front().clickButton(Cmd::Exit);
             settle();
         }
         for (int button : {1004, 1007, 1006}) {
             open(button);
-            front().clickButton(1020); // the view
+            front().clickButton(Cmd::ViewButton); // the view
             settle();
-            front().clickButton(1017);
+            front().clickButton(Cmd::ExitView);
             settle();
-            front().clickButton(1013);
+            front().clickButton(Cmd::Exit);
             settle();
         }
     }

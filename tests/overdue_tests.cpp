@@ -65,7 +65,7 @@ TEST_F(OverdueChartView, OpensWithOneExitButton) {
     EXPECT_EQ(ViewState, 4);
     EXPECT_EQ(TimePeriod, 1);
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1013}));
-    EXPECT_EQ(front().buttonRect(1013), (platform::Rect{7, 395, 632, 435}));
+    EXPECT_EQ(front().buttonRect(Cmd::Exit), (platform::Rect{7, 395, 632, 435}));
 }
 
 TEST_F(OverdueChartView, PaintsTheScaleAndTheBars) {

@@ -95,7 +95,7 @@ TEST_F(PatternsView, OpensWithTheFrameTheScaleAndTheCurrentNumber) {
     ASSERT_EQ(ViewState, 6);
     EXPECT_EQ(TimePeriod, 1);
     EXPECT_EQ(front().buttonIds(), std::vector<int>{1013});
-    EXPECT_EQ(front().buttonRect(1013), (Rect{7, 395, 632, 435}));
+    EXPECT_EQ(front().buttonRect(Cmd::Exit), (Rect{7, 395, 632, 435}));
     EXPECT_EQ(front().menuBarTexts(), std::vector<std::string>{"Help"});
     const platform::Surface& p = pixels();
     EXPECT_EQ(p.pixel(1, 200), Violet);
@@ -148,7 +148,7 @@ TEST_F(PatternsView, ANumberAbsentFromTheYearShowsItsTextAndNoYellow) {
     for (int y = 36; y < 346; ++y) EXPECT_EQ(p.pixel(PatternColumnX(100), y), LightGrey);
     EXPECT_EQ(p.pixel(PatternColumnX(260), PatternMarkTop(12)), Purple);
 
-    front().clickButton(1013);
+    front().clickButton(Cmd::Exit);
     settle();
     EXPECT_EQ(ViewState, 0);
     EXPECT_EQ(TestedNumber, 39);

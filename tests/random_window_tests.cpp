@@ -113,8 +113,8 @@ TEST_F(RandomView, ShowsTheStartUpSetSortedWithOneDigitAndRoundValues) {
     open(1009);
     ASSERT_EQ(ViewState, 10);
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1019, 1013}));
-    EXPECT_EQ(front().buttonRect(1019), (Rect{7, 386, 417, 436}));
-    EXPECT_EQ(front().buttonRect(1013), (Rect{417, 386, 632, 436}));
+    EXPECT_EQ(front().buttonRect(Cmd::GenerateRandom), (Rect{7, 386, 417, 436}));
+    EXPECT_EQ(front().buttonRect(Cmd::Exit), (Rect{417, 386, 632, 436}));
     EXPECT_EQ(front().menuBarTexts(), std::vector<std::string>{"Help"});
     EXPECT_EQ(pixels().pixel(1, 300), Magenta);
     EXPECT_EQ(RandomSet, (Set{7, 10, 24, 31, 32}));
@@ -129,7 +129,7 @@ TEST_F(RandomView, ShowsTheStartUpSetSortedWithOneDigitAndRoundValues) {
 TEST_F(RandomView, GenerateRepaintsWithTheNewSetWhichOutlivesTheWindow) {
     open(1009);
     RandomClock = [] { return TimeOfDay{12, 0, 0, 2}; };
-    front().clickButton(1019);
+    front().clickButton(Cmd::GenerateRandom);
     EXPECT_EQ(front().pendingInvalidation(), ChartArea);
     settle();
     EXPECT_EQ(RandomSet, (Set{4, 16, 17, 31, 37}));
@@ -142,7 +142,7 @@ TEST_F(RandomView, GenerateRepaintsWithTheNewSetWhichOutlivesTheWindow) {
     EXPECT_EQ(RandomSet, (Set{1, 9, 20, 30, 39}));
     expectShows(RandomSet);
 
-    front().clickButton(1013);
+    front().clickButton(Cmd::Exit);
     settle();
     open(1009);
     EXPECT_EQ(RandomSet, (Set{1, 9, 20, 30, 39}));

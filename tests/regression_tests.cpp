@@ -102,9 +102,9 @@ TEST_F(RegressionAnalyzerView, OpensWithItsButtonsAndMenu) {
     EXPECT_EQ(ViewState, 2);
     EXPECT_EQ(TimePeriod, 1);
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1013}));
-    EXPECT_EQ(front().buttonText(1015), "Number DOWN");
-    EXPECT_EQ(front().buttonText(1016), "Number UP");
-    EXPECT_EQ(front().buttonRect(1013), (platform::Rect{423, 395, 632, 435}));
+    EXPECT_EQ(front().buttonText(Cmd::NumberDown), "Number DOWN");
+    EXPECT_EQ(front().buttonText(Cmd::NumberUp), "Number UP");
+    EXPECT_EQ(front().buttonRect(Cmd::Exit), (platform::Rect{423, 395, 632, 435}));
 }
 
 TEST_F(RegressionAnalyzerView, PaintsTheDrawsOfTheTestedNumberAndTheFiveLines) {
@@ -137,7 +137,7 @@ TEST_F(RegressionAnalyzerView, PaintsTheDrawsOfTheTestedNumberAndTheFiveLines) {
 TEST_F(RegressionAnalyzerView, NumberUpRepaintsOnlyTheChartArea) {
     open(1001);
     const platform::Surface before = pixels();
-    front().clickButton(1016);
+    front().clickButton(Cmd::NumberUp);
     EXPECT_EQ(TestedNumber, 2);
     EXPECT_EQ(front().pendingInvalidation(), ChartArea);
     settle();

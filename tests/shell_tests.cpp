@@ -64,7 +64,7 @@ TEST_F(Shell, StartsInTheMainWindowWithTheBuiltInHistory) {
     EXPECT_EQ(platform::WindowSystem::topLevelTitle(), "Tarnwick Lottery Analyzer");
     EXPECT_EQ(main->buttonIds(), (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010}));
     EXPECT_EQ(main->buttonRect(1007), (platform::Rect{359, 330, 588, 365}));
-    EXPECT_EQ(main->buttonRect(1010), (platform::Rect{259, 260, 379, 330}));
+    EXPECT_EQ(main->buttonRect(Cmd::ExitProgram), (platform::Rect{259, 260, 379, 330}));
     for (int i = 0; i < 5; ++i)
         for (int j = i + 1; j < 5; ++j) EXPECT_NE(RandomSet[static_cast<std::size_t>(i)], RandomSet[static_cast<std::size_t>(j)]);
 }
@@ -86,9 +86,9 @@ TEST_F(Shell, OpeningAWindowLocksTheMainWindowAndExitUnlocksIt) {
     EXPECT_EQ(&front(), stub());
     EXPECT_TRUE(mainMenuGrayed());
     main->command(1000); // a main-window button while a window is open is ignored
-    main->command(1010);
+    main->command(Cmd::ExitProgram);
     EXPECT_EQ(ViewState, 2);
-    front().clickButton(1013);
+    front().clickButton(Cmd::Exit);
     settle();
     EXPECT_EQ(ViewState, 0);
     EXPECT_EQ(CurrentAnalysisWindow(), nullptr);
@@ -114,7 +114,7 @@ TEST_F(Shell, NumberDownAndUpWrapAndRepaintExactlyTheChartArea) {
 TEST_F(Shell, TheTestedNumberCarriesFromWindowToWindow) {
     open(1001);
     front().chooseMenuItem(623);
-    front().clickButton(1013);
+    front().clickButton(Cmd::Exit);
     settle();
     open(1001);
     EXPECT_EQ(TestedNumber, 23);
@@ -140,7 +140,7 @@ TEST_F(Shell, AWindowThatCannotBeCreatedIsReportedAndUndone) {
 
 TEST_F(Shell, ExitProgramOnlyFromTheMainWindow) {
     open(1001);
-    main->command(1010);
+    main->command(Cmd::ExitProgram);
     EXPECT_EQ(ViewState, 2); // nothing happened; the loop is not running here, so no quit either
 }
 

@@ -131,8 +131,8 @@ TEST_F(SkipTableView, OpensWithTheGridAndTheYearOfTheTestedNumber) {
     ASSERT_EQ(ViewState, 9);
     EXPECT_EQ(TimePeriod, 1);
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1013}));
-    EXPECT_EQ(front().buttonRect(1016), (Rect{215, 395, 423, 435}));
-    EXPECT_EQ(front().buttonRect(1013), (Rect{423, 395, 632, 435}));
+    EXPECT_EQ(front().buttonRect(Cmd::NumberUp), (Rect{215, 395, 423, 435}));
+    EXPECT_EQ(front().buttonRect(Cmd::Exit), (Rect{423, 395, 632, 435}));
     EXPECT_EQ(front().menuBarTexts(), (std::vector<std::string>{"Number to Test", "Time-Period", "Help"}));
     const platform::Surface& p = pixels();
     EXPECT_EQ(p.pixel(1, 200), Red);
@@ -153,7 +153,7 @@ TEST_F(SkipTableView, OpensWithTheGridAndTheYearOfTheTestedNumber) {
 TEST_F(SkipTableView, NumberAndPeriodChangesRedrawTheTableAtOnce) {
     TestedNumber = 2;
     open(1008);
-    front().clickButton(1015); // 2 -> 1
+    front().clickButton(Cmd::NumberDown); // 2 -> 1
     front().chooseMenuItem(105);
     EXPECT_TRUE(front().pendingInvalidation().empty());
     EXPECT_EQ(TestedNumber, 1);
@@ -163,14 +163,14 @@ TEST_F(SkipTableView, NumberAndPeriodChangesRedrawTheTableAtOnce) {
     EXPECT_TRUE(front().pendingInvalidation().empty());
     EXPECT_EQ(inkedCells(), (std::map<int, int>{{11, 1}, {14, 1}}));
 
-    front().clickButton(1015);
-    front().clickButton(1015); // 13 -> 11
-    front().clickButton(1016); // -> 12
+    front().clickButton(Cmd::NumberDown);
+    front().clickButton(Cmd::NumberDown); // 13 -> 11
+    front().clickButton(Cmd::NumberUp); // -> 12
     EXPECT_EQ(TestedNumber, 12);
     front().chooseMenuItem(601);
-    front().clickButton(1015);
+    front().clickButton(Cmd::NumberDown);
     EXPECT_EQ(TestedNumber, 39);
-    front().clickButton(1016);
+    front().clickButton(Cmd::NumberUp);
     EXPECT_EQ(TestedNumber, 1);
     EXPECT_TRUE(front().pendingInvalidation().empty());
 }
@@ -184,7 +184,7 @@ TEST_F(SkipTableView, EachPeriodsHeaderWipesOutTheOneBefore) {
         front().invalidateAll();
         settle();
         fresh[static_cast<std::size_t>(period)] = header();
-        front().clickButton(1013);
+        front().clickButton(Cmd::Exit);
         settle();
     }
     // ...is what it shows after any other period, since the blanks overwrite longer titles.

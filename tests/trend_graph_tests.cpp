@@ -59,29 +59,29 @@ protected:
 
 TEST_F(TrendGraphView, ShowsTheTestedNumbersWalkFromTheStartDraw) {
     open(1007);
-    front().clickButton(1024);
-    front().clickButton(1020);
+    front().clickButton(Cmd::EightAhead);
+    front().clickButton(Cmd::ViewButton);
     settle();
     ASSERT_EQ(ViewState, 12);
     EXPECT_EQ(front().buttonIds(), (std::vector<int>{1015, 1016, 1017}));
-    EXPECT_EQ(front().buttonRect(1017), (Rect{423, 395, 632, 435}));
+    EXPECT_EQ(front().buttonRect(Cmd::ExitView), (Rect{423, 395, 632, 435}));
     EXPECT_EQ(SelectedDraw, 8);
     EXPECT_EQ(DateText, "Friday April 17, 1992");
     EXPECT_EQ(pixels().pixel(300, 220), Blue);   // zero level
     EXPECT_EQ(pixels().pixel(9, 220 - 18 * 9), Yellow); // first dot of the top grid line
     expectLine(ComputeTrendGraph(History, 8, 1000, 1));
 
-    front().clickButton(1016);
+    front().clickButton(Cmd::NumberUp);
     settle();
     EXPECT_EQ(TestedNumber, 2);
     expectLine(ComputeTrendGraph(History, 8, 1000, 2));
-    front().clickButton(1015);
-    front().clickButton(1015);
+    front().clickButton(Cmd::NumberDown);
+    front().clickButton(Cmd::NumberDown);
     settle();
     EXPECT_EQ(TestedNumber, 39);
     expectLine(ComputeTrendGraph(History, 8, 1000, 39));
 
-    front().clickButton(1017);
+    front().clickButton(Cmd::ExitView);
     settle();
     EXPECT_EQ(ViewState, 8);
     EXPECT_EQ(SelectedDraw, 8);
