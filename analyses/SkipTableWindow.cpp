@@ -35,6 +35,7 @@ constexpr int kHeaderY = 7;
 // narrower title leaves nothing of a wider one.
 constexpr Rect kHeaderStrip{200, kHeaderY, 460, kHeaderY + platform::kLineHeight};
 constexpr int kTestedLabelX = 500, kTestedValueX = 610;
+constexpr Rect kTestedValueBox{kTestedValueX, kHeaderY, kTestedValueX + 24, kHeaderY + platform::kLineHeight};
 constexpr int kCountX = 200, kTitleX = 240;
 } // namespace layout
 } // namespace
@@ -70,6 +71,7 @@ void SkipTableWindow::redrawSkipTable(platform::Surface& s) {
     using namespace layout;
     s.setBackgroundColour(LightGrey);
     const SkipTable table = ComputeSkipTable(History, TestedNumber, TimePeriod);
+    ClearTextBox(s, kTestedValueBox);
     DrawText(s, Yellow, kTestedValueX, kHeaderY, table.testedText, 4);
     s.setTextColour(Purple);
     for (int q = 0; q <= 9; ++q)

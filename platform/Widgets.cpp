@@ -85,7 +85,7 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
 }
 
 Window::Window(Window* owner, std::string title)
-    : owner_(owner), title_(std::move(title)), surface_(kClientWidth, kClientHeight),
+    : owner_(owner), title_(std::move(title)), surface_(kClientWidth, kClientHeight, kClassBackground),
       widgets_(std::make_unique<Widgets>()) {
     auto& w = *widgets_;
     w.page = new QWidget;

@@ -15,6 +15,9 @@ namespace tk::platform {
 
 inline constexpr int kClientWidth = 640;
 inline constexpr int kClientHeight = 440;
+// The background of the one window class: a client area starts with it, and is erased to it
+// when the window is uncovered, before its paint.
+inline constexpr Rgb kClassBackground = rgb(192, 192, 192);
 
 class Window;
 

@@ -174,7 +174,10 @@ void WindowSystem::close(Window& window) {
         Window* now = st.stack.back();
         st.host->layout_->setCurrentWidget(now->widgets_->page);
         showFront(*now);
-        now->invalidateAll(); // uncovered: the program paints it again
+        // Uncovered: erased with the class background and painted again, so that nothing is
+        // left that the paint does not draw.
+        now->surface_.fill(kClassBackground);
+        now->invalidateAll();
     }
 }
 
