@@ -2,7 +2,7 @@
 # The program at scale 2 (QT_SCALE_FACTOR=2) under Xvfb: every screen pixel of a click lands on the
 # drawing pixel it shows, screen pixel divided by 2 and rounded down, so the border between two
 # Conjunction Analyzer columns and the last accepted row are where the picture puts them; the
-# frame reaches the left edge of the canvas.
+# frame reaches the left edge of the canvas. No window manager runs: Alt+F4 is the program's own.
 set -euo pipefail
 shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,4 +65,12 @@ e2e_shot
 for y in 100 401 700; do
   for x in 0 1 5; do e2e_expect_pixel "$x" "$y" "$RED" "frame at the left edge"; done
 done
+# Without a window manager Alt+F4 reaches the program itself and does what the close button
+# does: the analysis window's Exit, then in the main window "Exit Program".
+xdotool key alt+F4
+e2e_wait_title '^Tarnwick Lottery Analyzer$'
+xdotool key alt+F4
+status=0
+e2e_wait_exit || status=$?
+[ "$status" -eq 0 ] || e2e_fail "exit status $status after Alt+F4"
 echo "scale 2 e2e: ok"
