@@ -24,6 +24,15 @@ protected:
         for (int id : w.menuItemIds()) state[id] = w.menuItemEnabled(id);
         return state;
     }
+    // Opens a row's window as the user does: a view by its date window's view button, any other
+    // by its main-window button.
+    void openOver(platform::Window& below, const WindowSpec& spec) {
+        if (spec.isView())
+            below.clickButton(Cmd::ViewButton);
+        else
+            main->clickButton(spec.mainButton.id);
+        settle();
+    }
     // The caption of the dialog a menu item of the window in front opens, closed at once.
     std::string helpCaption(int id) {
         std::string caption;
@@ -55,11 +64,7 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
         const int stateBefore = ViewState;
         const auto menuBefore = menuState(below);
 
-        if (spec.isView())
-            below.clickButton(Cmd::ViewButton);
-        else
-            main->clickButton(spec.mainButton.id);
-        settle();
+        openOver(below, spec);
         ASSERT_NE(&front(), &below);
         EXPECT_EQ(ViewState, spec.viewState);
         EXPECT_EQ(front().owner(), &below);
@@ -99,11 +104,7 @@ TEST_F(Catalogue, TheCloseButtonRunsTheExitOfTheWindowInFrontAndItsTitleBarIsTha
         platform::Window& below = front();
         const int stateBefore = ViewState;
         const auto menuBefore = menuState(below);
-        if (spec.isView())
-            below.clickButton(Cmd::ViewButton);
-        else
-            main->clickButton(spec.mainButton.id);
-        settle();
+        openOver(below, spec);
         ASSERT_EQ(ViewState, spec.viewState);
         EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), TitleBar{}); // no system menu, no minimize box
 
