@@ -41,8 +41,11 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
         const int count = chart.counts[n];
         const int height = static_cast<int>(std::trunc((count - chart.countMin) * chart.pixelsPerCount));
         bar.x = BarX(n);
-        bar.top = BarTop(height);
+        // The bar line leaves out its end point, so a top at row 2 lights rows from 3, the first
+        // inside the frame; the axis begins at row 5.
+        bar.top = std::max(2, BarTop(height));
         bar.levelLine = count != chart.countMin;
+        bar.levelY = std::max(5, bar.top);
     }
     return chart;
 }

@@ -28,12 +28,15 @@ struct FrequencyChart {
     std::vector<AxisLevel> axis;
     std::string footLabel; // countMin in 4 characters
 
-    // Bars of numbers 1..39 (index 0 unused): top of the bar and whether a level line joins it
-    // to the count axis.
+    // Bars of numbers 1..39 (index 0 unused): top of the bar, whether a level line joins it to
+    // the count axis, and the row of that line. The floor of 0.1 pixels per count lets a spread
+    // above 3,310 counts reach past the window: such a bar stops at the frame and its level line
+    // at the top of the axis.
     struct Bar {
         int x = 0;
         int top = 0;
         bool levelLine = false;
+        int levelY = 0;
     };
     std::array<Bar, 40> bars{};
 };

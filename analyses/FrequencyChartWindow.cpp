@@ -45,7 +45,7 @@ void FrequencyChartWindow::paint(platform::Surface& s) {
     for (int n = 39; n >= 1; --n) {
         const FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
         DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
-        if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.top, bar.x, bar.top, PenStyle::Dotted, 1, Magenta);
+        if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.levelY, bar.x, bar.levelY, PenStyle::Dotted, 1, Magenta);
     }
 }
 

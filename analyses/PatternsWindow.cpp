@@ -1,6 +1,7 @@
 #include "analyses/PatternsWindow.h"
 
 #include "analyses/Patterns.h"
+#include "platform/Font.h"
 #include "shell/Primitives.h"
 
 namespace tk {
@@ -12,6 +13,8 @@ constexpr int kTickTop = 351, kTickBottom = 357;
 constexpr int kScaleTextY = 367;
 constexpr int kYearBackX = 58, kPresentX = 516, kPeriodX = 245;
 constexpr int kIndicatedLabelX = 440, kIndicatedValueX = 563, kIndicatedY = 10;
+// Cleared before the number is drawn: " 5 " is narrower than "15 ".
+constexpr Rect kIndicatedValueBox{kIndicatedValueX, kIndicatedY, kIndicatedValueX + 24, kIndicatedY + platform::kLineHeight};
 } // namespace layout
 } // namespace
 
@@ -52,6 +55,7 @@ void PatternsWindow::redrawPatterns(platform::Surface& s) {
         PatternClickY = -1;
     }
     const PatternsPicture picture = ComputePatterns(History, TestedNumber);
+    ClearTextBox(s, kIndicatedValueBox);
     DrawText(s, Yellow, kIndicatedValueX, kIndicatedY, picture.indicatedText, 3);
     // Every mark is drawn again, so the previously indicated number's marks turn purple.
     for (int i = 0; i < picture.count; ++i) {

@@ -23,7 +23,7 @@ SkipCounts TallySkips(const DrawHistory& history, int number, int timePeriod);
 struct SkipTable {
     SkipCounts counts{};
     std::string testedText;                // the tested number in two characters, two blanks after
-    std::array<std::string, 100> cells{};  // three characters right-aligned; empty for zero
+    std::array<std::string, 100> cells{};  // at least three characters, right-aligned; empty for zero
     std::string periodTitle;               // with the blanks that wipe out a longer earlier title
     std::string drawCount;                 // the number of draws, for "since the first draw" only
 };

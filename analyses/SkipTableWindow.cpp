@@ -22,16 +22,20 @@ struct Line {
 };
 constexpr std::array<Line, 6> kThickLines{{{98, 32, 539, 32}, {98, 62, 539, 62}, {98, 363, 539, 363},
                                           {98, 35, 98, 363}, {138, 35, 138, 363}, {539, 35, 539, 363}}};
-// Cell of row q, column c: the value's text and the box that erases the old value. The box
-// spans the whole line of the text, as our font's digits reach above row 73 + 30q.
-int cellTextX(int c) { return 147 + 40 * c; }
+// Cell of row q, column c: the value's text and the box that erases the old value. A count is
+// three characters right-aligned at 147 + 40c; with thousands of draws it can take four digits,
+// which start 4 pixels further left so that they too stay between the grid lines (x = 141..177
+// in column 0). The box spans the whole line of either text, as our font's digits reach above
+// row 73 + 30q.
+int cellTextX(int c, std::size_t characters) { return 147 + 40 * c - (characters > 3 ? 4 : 0); }
 int cellTextY(int q) { return 70 + 30 * q; }
-Rect cellBox(int q, int c) { return {147 + 40 * c, cellTextY(q), 172 + 40 * c, cellTextY(q) + platform::kLineHeight}; }
+Rect cellBox(int q, int c) { return {143 + 40 * c, cellTextY(q), 175 + 40 * c, cellTextY(q) + platform::kLineHeight}; }
 constexpr int kHeaderY = 7;
 // Wide enough for the count and the widest title in our font; cleared before each title so that a
 // narrower title leaves nothing of a wider one.
 constexpr Rect kHeaderStrip{200, kHeaderY, 460, kHeaderY + platform::kLineHeight};
 constexpr int kTestedLabelX = 500, kTestedValueX = 610;
+constexpr Rect kTestedValueBox{kTestedValueX, kHeaderY, kTestedValueX + 24, kHeaderY + platform::kLineHeight};
 constexpr int kCountX = 200, kTitleX = 240;
 } // namespace layout
 } // namespace
@@ -67,6 +71,7 @@ void SkipTableWindow::redrawSkipTable(platform::Surface& s) {
     using namespace layout;
     s.setBackgroundColour(LightGrey);
     const SkipTable table = ComputeSkipTable(History, TestedNumber, TimePeriod);
+    ClearTextBox(s, kTestedValueBox);
     DrawText(s, Yellow, kTestedValueX, kHeaderY, table.testedText, 4);
     s.setTextColour(Purple);
     for (int q = 0; q <= 9; ++q)
@@ -74,7 +79,7 @@ void SkipTableWindow::redrawSkipTable(platform::Surface& s) {
             const Rect box = cellBox(q, c);
             DrawFilledBox(s, box.left, box.top, box.right, box.bottom, 1, LightGrey);
             const std::string& cell = table.cells[static_cast<std::size_t>(10 * q + c)];
-            if (!cell.empty()) DrawText(s, cellTextX(c), cellTextY(q), cell, 3);
+            if (!cell.empty()) DrawText(s, cellTextX(c, cell.size()), cellTextY(q), cell);
         }
     DrawFilledBox(s, kHeaderStrip.left, kHeaderStrip.top, kHeaderStrip.right, kHeaderStrip.bottom, 1, LightGrey);
     DrawText(s, Blue, kCountX, kHeaderY, "          ");

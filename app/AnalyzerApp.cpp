@@ -16,13 +16,26 @@ namespace tk {
 AnalyzerApp::AnalyzerApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 AnalyzerApp::~AnalyzerApp() = default;
 
+namespace {
+// Beside the store's lock, in the user's own data folder: where the running program answers a
+// second start.
+std::string SecondStartSocketPath() {
+    const std::string path = StoreLockPath(DefaultStorePath());
+    return path.substr(0, path.rfind('.')) + ".socket";
+}
+} // namespace
+
 int AnalyzerApp::run() {
     StoreLock lock(DefaultStorePath(), kProgramHolder);
     for (const std::string& note : lock.notes()) std::fprintf(stderr, "tarnwick-analyzer: %s\n", note.c_str());
-    // A second start ends at once, with no window and no message.
-    if (IsSecondStart(lock)) return 0;
+    // A second start brings the running program to the front and ends at once, with no window.
+    if (IsSecondStart(lock)) {
+        platform::Application::bringRunningProgramToFront(SecondStartSocketPath());
+        return 0;
+    }
     platform::Application application(argc_, argv_, Name, DesktopId);
     if (!lock.held()) return ReportStoreLockProblem(lock);
+    application.answerSecondStarts(SecondStartSocketPath());
     RegisterAllWindows();
     platform::WindowSystem::setIcon(IconBitmap());
     InstallStoredDraws(DefaultStorePath());

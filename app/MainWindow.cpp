@@ -22,6 +22,7 @@ MainWindow::MainWindow() : AnalysisWindow(nullptr, "Tarnwick Lottery Analyzer", 
         }
     addButtons({kExitProgram});
     addCommand(Cmd::ExitProgram, [](int) { ExitProgram(); });
+    setTitleBar({.systemMenu = true, .minimizeBox = true});
     ViewState = 0;
     LoadHistoryAtStartup();
     History.BuildYearTable();
@@ -38,9 +39,9 @@ void MainWindow::paint(platform::Surface& s) { s.blit(TitleBitmap(), 253, 40); }
 
 const platform::Bitmap* MainWindow::copiedPicture() const { return &TitleBitmap(); }
 
-// The window manager's close button ends the program in any state; the windows it owns go
-// with it.
-void MainWindow::closeRequested() { platform::WindowSystem::quit(0); }
+// The close button reaches the main window only while it is in front, and then does what "Exit
+// Program" does.
+void MainWindow::closeRequested() { ExitProgram(); }
 
 MainWindow* TheMainWindow() { return mainWindow; }
 

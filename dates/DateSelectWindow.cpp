@@ -2,6 +2,7 @@
 
 #include "history/DrawCalendar.h"
 #include "history/DrawHistory.h"
+#include "platform/Font.h"
 #include "shell/Primitives.h"
 
 namespace tk {
@@ -19,7 +20,9 @@ struct DateWindowKind {
 const DateWindowKind& kindOf(int window) {
     static const DateWindowKind frequency{"View Chart", "Select End-Date for the Chart using Calendar", 330};
     static const DateWindowKind entry{"Enter/Change Data", "Please use Calendar to Select the Date", 350};
-    static const DateWindowKind archives{"View Graph", "Select Start-Date for the Graph using Calendar", 324};
+    // In our font this line is 311 pixels wide: from x = 324 it would run over the right frame at
+    // 631, so it starts where it ends in the same column as window 5's line.
+    static const DateWindowKind archives{"View Graph", "Select Start-Date for the Graph using Calendar", 317};
     return window == DateWindow::FrequencyChart ? frequency : window == DateWindow::EnterChange ? entry : archives;
 }
 
@@ -44,6 +47,13 @@ int numberX(int j) { return 55 * j + 296; }
 Rect dayCell(int r, int c) { return {40 * c - 15, 36 * r + 55, 40 * c + 14, 36 * r + 80}; }
 int dayTextX(int c) { return 40 * c - 12; }
 int dayTextY(int r) { return 36 * r + 60; }
+// The boxes each changing text may fill, cleared before it is drawn: the date line up to the
+// panel's frame (the longest is 304 pixels), the month title up to the grid line (176), a day
+// " 29 " and a number " 39 " (24 each).
+constexpr Rect kDateLineBox{kDateLineX, kDateLineY, 631, kDateLineY + platform::kLineHeight};
+constexpr Rect kMonthTitleBox{kMonthTitleX, kMonthTitleY, 299, kMonthTitleY + platform::kLineHeight};
+Rect dayTextBox(int r, int c) { return {dayTextX(c), dayTextY(r), dayTextX(c) + 24, dayTextY(r) + platform::kLineHeight}; }
+Rect numberTextBox(int j) { return {numberX(j), kNumberY, numberX(j) + 24, kNumberY + platform::kLineHeight}; }
 } // namespace layout
 
 } // namespace
@@ -136,16 +146,22 @@ void DateSelectWindow::redrawCalendar(platform::Surface& s) {
     DateCountText = DateCountTextOf(SelectedDraw);
 
     s.setBackgroundColour(LightGrey);
+    ClearTextBox(s, kDateLineBox);
     DrawText(s, Yellow, kDateLineX, kDateLineY, panel.dateLine);
+    ClearTextBox(s, kMonthTitleBox);
     DrawText(s, Black, kMonthTitleX, kMonthTitleY, panel.monthTitle);
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c) {
             const auto cell = static_cast<std::size_t>(7 * (r - 1) + c - 1);
             DrawBoxFrame(s, dayCell(r, c), 3, panel.marked[cell] ? Red : LightGrey);
+            ClearTextBox(s, dayTextBox(r, c));
             DrawText(s, Black, dayTextX(c), dayTextY(r), panel.cellTexts[cell]);
         }
     s.setTextColour(Blue);
-    for (int j = 1; j <= 5; ++j) DrawText(s, numberX(j), kNumberY, panel.numberTexts[static_cast<std::size_t>(j - 1)]);
+    for (int j = 1; j <= 5; ++j) {
+        ClearTextBox(s, numberTextBox(j));
+        DrawText(s, numberX(j), kNumberY, panel.numberTexts[static_cast<std::size_t>(j - 1)]);
+    }
 }
 
 } // namespace tk

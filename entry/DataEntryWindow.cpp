@@ -3,6 +3,7 @@
 #include "history/DrawHistory.h"
 #include "history/SaveDraw.h"
 #include "history/Format.h"
+#include "platform/Font.h"
 #include "shell/Primitives.h"
 
 namespace tk {
@@ -16,6 +17,10 @@ constexpr int kValidityY = 114;
 constexpr int kSlotY = 77;
 Rect numberBox(int j) { return {52 * j, 67, 52 * j + 38, 103}; }
 int slotX(int j) { return 52 * j + 6; }
+// Cleared before their texts: a number " 13 " (24 pixels) and the longer of the two validity
+// lines, which start 3 pixels apart.
+Rect slotTextBox(int j) { return {slotX(j), kSlotY, slotX(j) + 24, kSlotY + platform::kLineHeight}; }
+constexpr Rect kValidityBox{54, kValidityY, 297, kValidityY + platform::kLineHeight};
 Rect cellFrame(GridCell c) { return {41 * c.column + 54, 39 * c.row + 141, 41 * c.column + 91, 39 * c.row + 176}; }
 int labelX(GridCell c) { return 41 * c.column + 65; }
 int labelY(GridCell c) { return 39 * c.row + 151; }
@@ -76,10 +81,14 @@ void DataEntryWindow::entryGridClick(platform::Surface& s) {
     const EntryStateTexts state = DescribeEntry(entry_);
     s.setBackgroundColour(LightGrey);
     s.setTextColour(Blue);
-    for (int j = 1; j <= 5; ++j) DrawText(s, slotX(j), kSlotY, state.slotTexts[static_cast<std::size_t>(j - 1)]);
+    for (int j = 1; j <= 5; ++j) {
+        ClearTextBox(s, slotTextBox(j));
+        DrawText(s, slotX(j), kSlotY, state.slotTexts[static_cast<std::size_t>(j - 1)]);
+    }
     for (auto n : entry_)
         if (n > 0) mark(s, n, Red);
     invalid_ = state.invalid; // what "Save New Data and Exit" reads
+    ClearTextBox(s, kValidityBox);
     DrawText(s, invalid_ ? Red : Blue, state.validityX, kValidityY, state.validity);
 }
 

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPixmap>
 
 #include <cstdlib>
@@ -45,6 +47,33 @@ void Application::ensureOffscreen() {
     static char arg0[] = "tarnwick-test";
     static char* argv[] = {arg0, nullptr};
     startQt(argc, argv);
+}
+
+void Application::answerSecondStarts(const std::string& path) {
+    auto* server = new QLocalServer(qApp);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString name = QString::fromStdString(path);
+    QLocalServer::removeServer(name); // left behind by a program that crashed
+    if (!server->listen(name)) return; // a second start then only ends
+    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
+        while (QLocalSocket* peer = server->nextPendingConnection()) peer->deleteLater();
+        QWidget& top = host();
+        if (top.isMinimized()) top.setWindowState(top.windowState() & ~Qt::WindowMinimized);
+        bringToFront(top);
+        if (QWidget* modal = QApplication::activeModalWidget()) bringToFront(*modal);
+    });
+}
+
+bool Application::bringRunningProgramToFront(const std::string& path) {
+    static int argc = 1;
+    static char arg0[] = "tarnwick-analyzer";
+    static char* argv[] = {arg0, nullptr};
+    QCoreApplication core(argc, argv); // sockets want an application object; no window is made
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(path));
+    if (!socket.waitForConnected(2000)) return false;
+    socket.disconnectFromServer();
+    return true;
 }
 
 void WindowSystem::setIcon(const Bitmap& icon) { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(icon)))); }

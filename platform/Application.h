@@ -14,6 +14,14 @@ public:
     int exec();
     // Tests and tools: an application on Qt's offscreen platform unless one already exists.
     static void ensureOffscreen();
+
+    // The running program: a second start that connects to the socket at path (a file of this
+    // user's, only this user may connect) brings the top-level to the front, raised and
+    // activated on the page it shows, its open dialog above it.
+    void answerSecondStarts(const std::string& path);
+    // A second start, before any application object exists: asks the program answering at path
+    // to come to the front. False when no program answers there.
+    static bool bringRunningProgramToFront(const std::string& path);
 };
 
 } // namespace tk::platform

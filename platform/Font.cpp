@@ -122,7 +122,7 @@ Font::Font() {
     int sum = 0;
     for (char c = 'a'; c <= 'z'; ++c) sum += glyphs_[static_cast<unsigned char>(c)].advance;
     for (char c = 'A'; c <= 'Z'; ++c) sum += glyphs_[static_cast<unsigned char>(c)].advance;
-    averageWidth_ = (sum + 26) / 52;
+    dialogUnits_ = {sum / 52.0 / 4.0, kLineHeight / 8.0};
 }
 
 int Font::textWidth(std::string_view text) const {

@@ -2,8 +2,8 @@
 // The one font the program draws with, pinned so that the pixels are the same on every machine:
 // DejaVu Sans Condensed Bold at 13 pixels, without anti-aliasing and with full hinting, in a
 // 16-pixel line box. The condensed face is about as wide as the old system font the layouts were
-// made for: a calendar day " 29 " is 24 pixels and stays inside its 29-pixel cell, and the longest
-// instruction line (298 pixels) ends inside its frame; the regular face overran both.
+// made for: a calendar day " 29 " is 24 pixels and stays inside its 29-pixel cell; the regular
+// face overran it. The longest instruction line, window 8's, is 311 pixels.
 // Glyphs are rasterised once into one-bit masks; text is then drawn by our own rasteriser.
 #include <array>
 #include <cstdint>
@@ -39,8 +39,13 @@ public:
 
     const Glyph& glyph(unsigned char c) const { return glyphs_[c]; }
     int textWidth(std::string_view text) const;
-    // Mean advance of a..z and A..Z, the base of dialog units.
-    int averageCharWidth() const { return averageWidth_; }
+    // Dialog units in pixels: across, a quarter of the mean advance of a..z and A..Z; down, an
+    // eighth of the line box. The mean stays unrounded: rounded to whole pixels (8.13 to 8) the
+    // boxes came out too narrow for their help texts.
+    struct DialogUnits {
+        double x = 2.0, y = 2.0;
+    };
+    DialogUnits dialogUnits() const { return dialogUnits_; }
     // The family actually loaded; the pinned one unless the face is not installed.
     const std::string& family() const { return family_; }
     // The font file fontconfig gave for the pinned family and style; empty when it is not installed.
@@ -49,7 +54,7 @@ public:
 private:
     Font();
     std::array<Glyph, 256> glyphs_;
-    int averageWidth_ = 8;
+    DialogUnits dialogUnits_;
     std::string family_;
     std::string file_;
 };

@@ -50,7 +50,7 @@ void addItems(QMenu* menu, const std::vector<MenuItem>& items, std::map<int, QAc
         }
         QAction* a = menu->addAction(qs(item.text));
         const int id = item.id;
-        QObject::connect(a, &QAction::triggered, [w, id] { w->command(id); });
+        QObject::connect(a, &QAction::triggered, [w, id] { deliverCommand(*w, id); });
         actions[id] = a;
     }
 }
@@ -74,13 +74,18 @@ void Canvas::paintEvent(QPaintEvent* event) {
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    // The unrounded position: at any whole scale factor, the drawing pixel under the mouse.
-    const QPointF p = event->position();
+    // The drawing pixel under the mouse: the screen pixel divided by the scale, rounded down.
+    // Qt's own position for this widget is rounded to the nearer drawing pixel, so at scale 2
+    // every odd screen pixel would land one pixel to the right of (or below) where it is.
+    QPointF p = event->position();
+    if (const std::optional<QPointF> atTop = host().pressAt(event->timestamp()))
+        p = *atTop - QPointF(mapTo(&host(), QPoint(0, 0)));
+    BusyScope busy;
     window_.leftButtonDown(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
 }
 
 Window::Window(Window* owner, std::string title)
-    : owner_(owner), title_(std::move(title)), surface_(kClientWidth, kClientHeight),
+    : owner_(owner), title_(std::move(title)), surface_(kClientWidth, kClientHeight, kClassBackground),
       widgets_(std::make_unique<Widgets>()) {
     auto& w = *widgets_;
     w.page = new QWidget;
@@ -119,7 +124,7 @@ void Window::addButton(int id, const std::string& text, int x, int y, int width,
     b->setAutoDefault(false);
     b->setDefault(false);
     b->setFont(programQFont());
-    QObject::connect(b, &QPushButton::clicked, [this, id] { command(id); });
+    QObject::connect(b, &QPushButton::clicked, [this, id] { deliverCommand(*this, id); });
     b->show();
     widgets_->buttons.emplace_back(id, b);
 }

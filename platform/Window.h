@@ -15,6 +15,9 @@ namespace tk::platform {
 
 inline constexpr int kClientWidth = 640;
 inline constexpr int kClientHeight = 440;
+// The background of the one window class: a client area starts with it, and is erased to it
+// when the window is uncovered, before its paint.
+inline constexpr Rgb kClassBackground = rgb(192, 192, 192);
 
 class Window;
 
@@ -45,12 +48,23 @@ public:
     virtual void paint(Surface& surface) = 0;
     virtual void command(int id) = 0;
     virtual void leftButtonDown(int /*x*/, int /*y*/) {}
-    // The window manager's close button on the top-level, delivered to the bottom window.
+    // The window manager's close button (or Alt+F4) while this window is in front. It arrives
+    // from the event loop once no paint, command or dialog of the program is under way.
     virtual void closeRequested() {}
     // What Ctrl+C copies: a picture (the client area unless the window names a bitmap of its
     // own) and, where the window has figures, their text beside it in the same clipboard entry.
     virtual const Bitmap* copiedPicture() const { return nullptr; }
     virtual std::string copiedText() const { return {}; }
+
+    // What the top-level's title bar offers while this window is in front. A close button is
+    // always there (it runs closeRequested); there is never a maximize box or a sizing border.
+    struct TitleBar {
+        bool systemMenu = false;
+        bool minimizeBox = false;
+        friend bool operator==(const TitleBar&, const TitleBar&) = default;
+    };
+    void setTitleBar(TitleBar bar);
+    TitleBar titleBar() const { return titleBar_; }
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
@@ -105,6 +119,7 @@ private:
     Rect dirty_;
     bool painting_ = false;
     bool drawing_ = false;
+    TitleBar titleBar_;
     std::unique_ptr<Widgets> widgets_;
 };
 
@@ -116,6 +131,8 @@ struct OpenDialog {
     int xPx = 0, yPx = 0; // relative to the parent's client area
     std::function<void()> pressEscape, pressEnter, clickOk, closeByWindowManager;
     std::function<void(bool yes)> answer; // message boxes
+    // Help and About dialogs: a PNG of the window that opened it with the dialog over it.
+    std::function<bool(const std::string& path)> saveSnapshot;
 };
 
 class WindowSystem {
@@ -132,6 +149,11 @@ public:
 
     // Delivers an internal command to the window in front and returns after it is performed.
     static void sendCommand(int id);
+
+    // What the window manager's close button does: asks the window in front to close, from the
+    // event loop and after whatever paint, command or dialog is under way. While a modal dialog
+    // is open it closes that dialog only.
+    static void requestClose();
 
     // Runs pending paints and deferred destructions (what the event loop does between events).
     static void processPending();
@@ -154,6 +176,8 @@ public:
 
     // The top-level's window title and its client position on the screen (X11 tests).
     static std::string topLevelTitle();
+    // The title bar the top-level advertises to the window manager now.
+    static Window::TitleBar topLevelTitleBar();
     // The icon of every program window (the window class's icon).
     static void setIcon(const Bitmap& icon);
     static void quit(int code);

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,15 +44,69 @@ struct WindowStackState {
     int failNext = 0;
     std::function<void(OpenDialog&)> dialogHook;
     std::function<void()> firstFrame;
+    // Commands, clicks and dialogs of the program under way; a close request waits for them.
+    int busy = 0;
+    bool closePending = false;
+    // Closes the open modal dialog or message box as its window-manager close button would.
+    std::function<void()> closeModal;
+    std::optional<Window::TitleBar> advertised; // none before the first window is shown
 };
 
 WindowStackState& state();
+
+// Held while the program handles a command, a click or a dialog: a close request that arrives
+// meanwhile is delivered once the last one ends.
+class BusyScope {
+public:
+    BusyScope() { ++state().busy; }
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// Delivers a command to a window as one piece of the program's work.
+void deliverCommand(Window& window, int id);
+
+// Keeps a modal dialog's close function in the state while it is open.
+class ModalScope {
+public:
+    explicit ModalScope(std::function<void()> close) : previous_(std::exchange(state().closeModal, std::move(close))) {}
+    ~ModalScope() { state().closeModal = std::move(previous_); }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    BusyScope busy_;
+    std::function<void()> previous_;
+};
+
+// Tells the window manager what a top-level's title bar offers (X11: _MOTIF_WM_HINTS, which
+// window managers read again when it changes, so the window is neither re-created nor moved).
+// Elsewhere it does nothing.
+void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar);
+// A dialog's frame: caption, system menu and close box, not resizable.
+void advertiseDialogFrame(QWidget& dialog);
+// Lets the window manager's close button close an open modal dialog (X11; once, on the first
+// top-level).
+void watchNativeEvents();
+// Raises a top-level and gives it the keyboard, with or without a window manager.
+void bringToFront(QWidget& topLevel);
 
 // The one top-level; each logical window is a page of its stacked layout.
 class HostWindow : public QWidget {
 public:
     HostWindow();
     QStackedLayout* layout_;
+
+    // Where the press with this timestamp landed, in drawing pixels of the top-level, unrounded:
+    // screen pixels divided by the scale. Qt rounds the position it hands to the widget inside
+    // to the nearer drawing pixel; the native window still has it exactly.
+    std::optional<QPointF> pressAt(std::uint64_t timestamp) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::uint64_t pressTime_ = 0;
+    QPointF pressPosition_;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

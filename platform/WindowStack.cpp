@@ -1,8 +1,11 @@
 // The window stack: one Qt top-level shows the window in front; the windows below wait as pages
 // of its stacked layout, and closed windows are destroyed once the handler that closed them is done.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -27,13 +30,42 @@ HostWindow::HostWindow() {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+std::optional<QPointF> HostWindow::pressAt(std::uint64_t timestamp) const {
+    if (pressTime_ == 0 || pressTime_ != timestamp) return std::nullopt;
+    return pressPosition_;
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        pressTime_ = press->timestamp();
+        pressPosition_ = press->position();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+BusyScope::~BusyScope() {
+    auto& st = state();
+    if (--st.busy == 0 && st.closePending) scheduleFlush();
+}
+
+void deliverCommand(Window& window, int id) {
+    BusyScope busy;
+    window.command(id);
+}
+
+// The window manager's close button, and Alt+F4 on a window manager that leaves it to us. The
+// top-level stays; what closes is decided by the window in front.
 void HostWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    auto& st = state();
-    if (!st.stack.empty()) st.stack.front()->closeRequested();
+    WindowSystem::requestClose();
 }
 
 void HostWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        WindowSystem::requestClose();
+        return;
+    }
     // F10 opens the menu bar of the window in front, as on other desktops.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
         if (auto* page = layout_->currentWidget()) {
@@ -57,6 +89,9 @@ HostWindow& host() {
         st.host = new HostWindow;
         st.host->setFont(programQFont());
         installCopyShortcut(*st.host);
+        st.host->winId();
+        st.host->windowHandle()->installEventFilter(st.host);
+        watchNativeEvents();
     }
     return *st.host;
 }
@@ -66,11 +101,38 @@ namespace {
 void placeTopLeft() {
     auto& h = host();
     h.move(0, 0);
-    h.raise();
-    h.activateWindow();
+    bringToFront(h);
+    // A dialog or message box opened meanwhile stays above the window.
+    if (QWidget* modal = QApplication::activeModalWidget()) bringToFront(*modal);
+}
+
+// The title and the title bar of the window in front, on the top-level.
+void showFront(Window& window) {
+    auto& st = state();
+    auto& h = host();
+    h.setWindowTitle(qs(window.title()));
+    if (st.advertised != window.titleBar()) {
+        st.advertised = window.titleBar();
+        advertiseTitleBar(h, *st.advertised);
+    }
 }
 
 } // namespace
+
+void Window::setTitleBar(TitleBar bar) {
+    titleBar_ = bar;
+    if (WindowSystem::front() == this) showFront(*this);
+}
+
+void WindowSystem::requestClose() {
+    auto& st = state();
+    if (st.closeModal) {
+        st.closeModal();
+        return;
+    }
+    st.closePending = true;
+    scheduleFlush();
+}
 
 void scheduleFlush() {
     auto& st = state();
@@ -89,7 +151,8 @@ int WindowSystem::show(Window& window) {
     h.layout_->addWidget(window.widgets_->page);
     h.layout_->setCurrentWidget(window.widgets_->page);
     st.stack.push_back(&window);
-    h.setWindowTitle(qs(window.title()));
+    h.winId(); // the native window, so that the window manager reads its hints before it maps it
+    showFront(window);
     window.invalidateAll();
     if (!h.isVisible()) {
         h.show();
@@ -111,8 +174,11 @@ void WindowSystem::close(Window& window) {
     if (wasFront && !st.stack.empty()) {
         Window* now = st.stack.back();
         st.host->layout_->setCurrentWidget(now->widgets_->page);
-        st.host->setWindowTitle(qs(now->title()));
-        now->invalidateAll(); // uncovered: the program paints it again
+        showFront(*now);
+        // Uncovered: erased with the class background and painted again, so that nothing is
+        // left that the paint does not draw.
+        now->surface_.fill(kClassBackground);
+        now->invalidateAll();
     }
 }
 
@@ -131,7 +197,7 @@ Window* WindowSystem::front() {
 std::vector<Window*> WindowSystem::stack() { return state().stack; }
 
 void WindowSystem::sendCommand(int id) {
-    if (Window* w = front()) w->command(id);
+    if (Window* w = front()) deliverCommand(*w, id);
 }
 
 void WindowSystem::processPending() {
@@ -141,7 +207,16 @@ void WindowSystem::processPending() {
         // The closed windows' widgets go now, not whenever an event loop next gets round to it.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    if (Window* w = front()) w->runPendingPaint();
+    if (Window* front = WindowSystem::front()) front->runPendingPaint();
+    // A close request waits for the paint above and for any command or dialog under way.
+    Window* w = front();
+    if (st.closePending && st.busy == 0 && !(w && (w->painting_ || w->drawing_))) {
+        st.closePending = false;
+        if (w) {
+            BusyScope busy;
+            w->closeRequested();
+        }
+    }
 }
 
 void WindowSystem::processEvents() {
@@ -154,6 +229,7 @@ void WindowSystem::setFirstFrameHook(std::function<void()> hook) { state().first
 void WindowSystem::failNextCreation(int errorCode) { state().failNext = errorCode; }
 
 std::string WindowSystem::topLevelTitle() { return host().windowTitle().toStdString(); }
+Window::TitleBar WindowSystem::topLevelTitleBar() { return state().advertised.value_or(Window::TitleBar{}); }
 
 void WindowSystem::quit(int code) { QCoreApplication::exit(code); }
 

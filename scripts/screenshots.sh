@@ -23,3 +23,4 @@ shoot random-generator --window 10
 shoot frequency-chart --window 11
 shoot trend-graph --tested 15 --window 8 --command 401 --command 1020
 shoot data-entry --window 7 --command 1022 --command 1020 --click 95,179 --click 144,218
+shoot regression-help --tested 17 --window 2 --help 110

@@ -57,6 +57,11 @@ void AnalysisWindow::command(int id) {
     RunSharedCommand(*this, id);
 }
 
+void AnalysisWindow::closeRequested() {
+    const WindowSpec* spec = FindWindowSpec(viewState_);
+    command(spec && spec->isView() ? Cmd::ExitView : Cmd::Exit);
+}
+
 void AnalysisWindow::addCommand(int id, Handler handler) { own_[id] = std::move(handler); }
 
 void AnalysisWindow::addCommands(int first, int last, const Handler& handler) {

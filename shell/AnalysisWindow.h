@@ -31,6 +31,9 @@ public:
     void command(int id) override;
     // The figures of the window in its current selection, as `tarnwick-history show` prints them.
     std::string copiedText() const override;
+    // The window manager's close button runs the window's own Exit: "Exit" of a window the main
+    // window opened, the view's "Exit" (1017) of a view, as its catalogue row says.
+    void closeRequested() override;
     void RepaintChartArea() { invalidate(ChartArea); }
 
 protected:

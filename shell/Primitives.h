@@ -25,6 +25,11 @@ inline void DrawBoxFrame(Surface& s, const platform::Rect& r, int width, Rgb col
     DrawBoxFrame(s, r.left, r.top, r.right, r.bottom, width, colour);
 }
 
+// Clears the box a padded text may fill to light grey before the text is drawn. Blanks pad a
+// text to a number of characters, not of pixels: in our proportional font a blank is half a digit
+// wide, so a shorter text padded with blanks would leave the tail of a longer one.
+inline void ClearTextBox(Surface& s, const platform::Rect& r) { DrawFilledBox(s, r, 1, LightGrey); }
+
 // Text at (x, y), top-left anchored, in the surface's text colour on its background colour.
 // count characters are drawn (the whole text when count is negative); a longer text is cut.
 void DrawText(Surface& s, int x, int y, std::string_view text, int count = -1);

@@ -24,6 +24,15 @@ protected:
         for (int id : w.menuItemIds()) state[id] = w.menuItemEnabled(id);
         return state;
     }
+    // Opens a row's window as the user does: a view by its date window's view button, any other
+    // by its main-window button.
+    void openOver(platform::Window& below, const WindowSpec& spec) {
+        if (spec.isView())
+            below.clickButton(Cmd::ViewButton);
+        else
+            main->clickButton(spec.mainButton.id);
+        settle();
+    }
     // The caption of the dialog a menu item of the window in front opens, closed at once.
     std::string helpCaption(int id) {
         std::string caption;
@@ -55,11 +64,7 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
         const int stateBefore = ViewState;
         const auto menuBefore = menuState(below);
 
-        if (spec.isView())
-            below.clickButton(Cmd::ViewButton);
-        else
-            main->clickButton(spec.mainButton.id);
-        settle();
+        openOver(below, spec);
         ASSERT_NE(&front(), &below);
         EXPECT_EQ(ViewState, spec.viewState);
         EXPECT_EQ(front().owner(), &below);
@@ -86,6 +91,47 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
         }
         ASSERT_EQ(&front(), main.get());
         EXPECT_EQ(ViewState, 0);
+    }
+}
+
+TEST_F(Catalogue, TheCloseButtonRunsTheExitOfTheWindowInFrontAndItsTitleBarIsThatWindows) {
+    using TitleBar = platform::Window::TitleBar;
+    const TitleBar mainBar{.systemMenu = true, .minimizeBox = true};
+    EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), mainBar);
+    for (const WindowSpec& spec : ProgramWindows()) {
+        SCOPED_TRACE(spec.title);
+        if (spec.isView()) open(FindWindowSpec(spec.openedFrom)->mainButton.id);
+        platform::Window& below = front();
+        const int stateBefore = ViewState;
+        const auto menuBefore = menuState(below);
+        openOver(below, spec);
+        ASSERT_EQ(ViewState, spec.viewState);
+        EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), TitleBar{}); // no system menu, no minimize box
+
+        // While a help dialog is open, the close button closes the dialog only.
+        bool dialogOpen = false;
+        platform::WindowSystem::setDialogHook([&](platform::OpenDialog&) {
+            dialogOpen = true;
+            platform::WindowSystem::requestClose();
+        });
+        front().chooseMenuItem(spec.help.command);
+        platform::WindowSystem::setDialogHook(nullptr);
+        settle();
+        EXPECT_TRUE(dialogOpen);
+        EXPECT_EQ(ViewState, spec.viewState);
+
+        platform::WindowSystem::requestClose();
+        EXPECT_EQ(ViewState, spec.viewState); // from the event loop, not inside the request
+        settle();
+        EXPECT_EQ(&front(), &below);
+        EXPECT_EQ(ViewState, stateBefore);
+        EXPECT_EQ(menuState(below), menuBefore);
+        EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), spec.isView() ? TitleBar{} : mainBar);
+        if (spec.isView()) {
+            platform::WindowSystem::requestClose();
+            settle();
+        }
+        ASSERT_EQ(&front(), main.get());
     }
 }
 

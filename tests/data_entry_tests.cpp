@@ -119,6 +119,7 @@ TEST_F(DataEntryView, PressesToggleNumbersAndRedrawTheStateAtOnce) {
     EXPECT_EQ(w.entry(), (EntryDraw{3, 12, 20, 31, 38}));
     EXPECT_FALSE(w.entryInvalid());
     EXPECT_EQ(markPixel(20), Red);
+    EXPECT_EQ(pixelsOffAFreshPaint(), 0); // the valid line over the invalid one
     press(w, 5);
     EXPECT_EQ(w.entry(), (EntryDraw{3, 12, 20, 31, 38}));
     EXPECT_EQ(markPixel(5), LightGrey);
@@ -126,6 +127,7 @@ TEST_F(DataEntryView, PressesToggleNumbersAndRedrawTheStateAtOnce) {
     EXPECT_EQ(w.entry(), (EntryDraw{0, 3, 12, 31, 38}));
     EXPECT_TRUE(w.entryInvalid());
     EXPECT_EQ(markPixel(20), LightGrey);
+    EXPECT_EQ(pixelsOffAFreshPaint(), 0); // "  0 " over " 20 ", the invalid line over the valid one
     press(w, 25);
     EXPECT_EQ(w.entry(), (EntryDraw{3, 12, 25, 31, 38}));
     EXPECT_EQ(markPixel(25), Red);

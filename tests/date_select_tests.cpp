@@ -5,7 +5,9 @@
 #include "history/DateNavigation.h"
 #include "dates/DateSelectWindow.h"
 #include "history/DrawHistory.h"
+#include "platform/Font.h"
 #include "resources/Colours.h"
+#include "shell/Primitives.h"
 #include "history/Format.h"
 #include "tests/support/Fixtures.h"
 
@@ -115,6 +117,65 @@ TEST_F(DateWindows, OpenWithTheirTitlesButtonsMenusAndFirstSelection) {
         exitDate();
         EXPECT_EQ(ViewState, 0);
     }
+}
+
+TEST_F(DateWindows, TheInstructionLineStaysInsideTheRightPanel) {
+    // The panel's magenta frame covers x = 312..314 and 631..633 all along the line's box.
+    for (int window : {5, 7, 8}) {
+        openDate(window);
+        int ink = 0;
+        for (int y = 276; y < 276 + platform::kLineHeight; ++y) {
+            for (int x : {312, 313, 314, 631, 632, 633}) EXPECT_EQ(pixels().pixel(x, y), Magenta) << window << " at " << x << "," << y;
+            for (int x = 315; x < 631; ++x) ink += pixels().pixel(x, y) == DarkBlue;
+        }
+        EXPECT_GT(ink, 300) << window;
+        exitDate();
+    }
+}
+
+TEST_F(DateWindows, AShorterDateOrNumberLeavesNothingOfTheLongerOneBefore) {
+    struct Case {
+        int window;
+        std::vector<int> selections; // draw indexes drawn one after another
+    };
+    const Case cases[] = {
+        {8, {420, 320}},       // "Tuesday December 6, 1994" after Go Back 100 from 420
+        {5, {884, 133}},       // a shorter month title and date line
+        {8, {999, 0, 80, 81}}, // December 29 to January 1: the day texts of two grids
+        {7, {999, 1000}},      // five zeros after the numbers of the newest draw
+    };
+    for (const Case& c : cases) {
+        openDate(c.window);
+        for (int index : c.selections) {
+            SelectedDraw = static_cast<std::int16_t>(index);
+            if (c.window == 7) EntryRow = static_cast<std::int16_t>(index - History.TotalDraws + 261);
+            platform::WindowSystem::sendCommand(InternalCommand::RedrawCalendar);
+            EXPECT_EQ(pixelsOffAFreshPaint(), 0) << "window " << c.window << " at " << index;
+        }
+        exitDate();
+    }
+    // And through the menu: Go Back 100 from index 420.
+    openDate(8);
+    SelectedDraw = 420;
+    platform::WindowSystem::sendCommand(InternalCommand::RedrawCalendar);
+    front().chooseMenuItem(Cmd::GoBackFirst);
+    EXPECT_EQ(SelectedDraw, 320);
+    EXPECT_EQ(pixelsOffAFreshPaint(), 0);
+}
+
+TEST_F(DateWindows, AViewsExitUncoversTheDateWindowAsAFreshPaintShowsIt) {
+    DateSelectWindow& w = openDate(5);
+    w.clickButton(Cmd::ViewButton);
+    settle();
+    ASSERT_EQ(ViewState, 11);
+    // Whatever the date window's pixels held while it was covered...
+    DrawFilledBox(w.clientSurface(), 0, 0, 640, 440, 5, Green);
+    front().clickButton(Cmd::ExitView);
+    settle();
+    ASSERT_EQ(&front(), &w);
+    // ...is gone once it is uncovered.
+    EXPECT_EQ(pixelsOffAFreshPaint(), 0);
+    exitDate();
 }
 
 TEST_F(DateWindows, NavigationClampsToTheSelectableRange) {

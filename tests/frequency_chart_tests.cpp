@@ -126,5 +126,49 @@ TEST_F(FrequencyChartView, DrawsTheBarsAxesAndTextsOfTheChosenEndDraw) {
     EXPECT_EQ(SelectedDraw, 998);
 }
 
+// 4,000 draws, each with number 1 and four of 2..38; number 39 is never drawn. The spread of
+// 4,000 counts is beyond the floor of 0.1 pixels per count.
+DrawHistory WideSpreadHistory() {
+    std::vector<Draw> draws;
+    for (int i = 0; i < 4000; ++i) {
+        Draw d{{1, 0, 0, 0, 0}};
+        for (int k = 1; k < 5; ++k) d.n[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((4 * i + k - 1) % 37 + 2);
+        draws.push_back(d);
+    }
+    return DrawHistory(draws);
+}
+
+TEST(FrequencyChart, ASpreadBeyondTheScaleFloorStopsBarsAtTheFrameAndLevelLinesAtTheAxis) {
+    const FrequencyChart chart = ComputeFrequencyChart(WideSpreadHistory(), 3999);
+    EXPECT_EQ(chart.countMax, 4000);
+    EXPECT_EQ(chart.countMin, 0);
+    EXPECT_DOUBLE_EQ(chart.pixelsPerCount, 0.1);
+    EXPECT_EQ(chart.bars[1].top, 2);    // 400 pixels high: clamped
+    EXPECT_EQ(chart.bars[1].levelY, 5);
+    const auto& mid = chart.bars[2];   // about 432 counts: 43 pixels, inside the chart
+    EXPECT_EQ(mid.top, 355 - static_cast<int>(chart.counts[2] * 0.1));
+    EXPECT_EQ(mid.levelY, mid.top);
+    EXPECT_EQ(chart.bars[39].top, 356);
+}
+
+TEST_F(FrequencyChartView, BarsOfAWideSpreadStayInsideTheWindow) {
+    History = WideSpreadHistory();
+    open(1004);
+    front().clickButton(1020);
+    settle();
+    ASSERT_EQ(ViewState, 11);
+    const auto& p = pixels();
+    // Bar 1 at x = 54 reaches the first row inside the frame; the frame is untouched.
+    EXPECT_EQ(p.pixel(54, 3), Purple);
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(p.pixel(54, y), Red) << y;
+    int magentaAbove = 0, magentaAtAxisTop = 0;
+    for (int x = 41; x < 54; ++x) {
+        for (int y = 0; y < 5; ++y) magentaAbove += p.pixel(x, y) == Magenta;
+        magentaAtAxisTop += p.pixel(x, 5) == Magenta;
+    }
+    EXPECT_EQ(magentaAbove, 0);
+    EXPECT_GT(magentaAtAxisTop, 0);
+}
+
 } // namespace
 } // namespace tk

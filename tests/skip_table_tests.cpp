@@ -210,5 +210,31 @@ TEST_F(SkipTableView, EachPeriodsHeaderWipesOutTheOneBefore) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(SkipTableView, AFourDigitCountIsDrawnWholeBetweenTheGridLinesAndWipedOutByAShorterOne) {
+    // 1,200 draws that all hold number 1: 1,200 skips of length 0 since the first draw.
+    History = DrawHistory(std::vector<Draw>(1200, Draw{{1, 2, 3, 4, 5}}));
+    TestedNumber = 1;
+    open(1008);
+    front().chooseMenuItem(106);
+    platform::Surface reference(32, 16, LightGrey);
+    reference.setBackgroundColour(LightGrey);
+    DrawText(reference, Purple, 0, 0, "1200");
+    int differing = 0;
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 16; ++y) differing += pixels().pixel(143 + x, 70 + y) != reference.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    for (int y = 70; y < 86; ++y) {
+        EXPECT_EQ(pixels().pixel(140, y), Red) << y; // the thick line left of the cells
+        EXPECT_EQ(pixels().pixel(178, y), Blue) << y;
+    }
+
+    front().chooseMenuItem(105); // 15 skips of length 0 in the last 15 draws
+    int leftover = 0;
+    for (int x = 143; x < 147; ++x)
+        for (int y = 70; y < 86; ++y) leftover += pixels().pixel(x, y) != LightGrey;
+    EXPECT_EQ(leftover, 0);
+    EXPECT_GT(inkInCell(0, 0), 0);
+}
+
 } // namespace
 } // namespace tk

@@ -151,6 +151,41 @@ TEST_F(WindowServices, AModalDialogClosesOnEscapeEnterOkAndTheWindowManager) {
     EXPECT_TRUE(w.commands.empty());
 }
 
+TEST_F(WindowServices, ACloseRequestWaitsForTheCommandAndThePaintUnderWay) {
+    struct Closing : ProbeWindow {
+        void command(int id) override {
+            ProbeWindow::command(id);
+            WindowSystem::requestClose();
+            WindowSystem::processEvents(); // an event loop inside the command
+            closesDuringCommand = closes;
+        }
+        void paint(platform::Surface& s) override {
+            ProbeWindow::paint(s);
+            if (closeInPaint) {
+                WindowSystem::requestClose();
+                WindowSystem::processPending();
+                closesDuringPaint = closes;
+            }
+        }
+        void closeRequested() override { ++closes; }
+        int closes = 0, closesDuringCommand = -1, closesDuringPaint = -1;
+        bool closeInPaint = false;
+    } w2;
+    WindowSystem::show(w2);
+    settle();
+    w2.clickButton(700);
+    EXPECT_EQ(w2.closesDuringCommand, 0);
+    settle();
+    EXPECT_EQ(w2.closes, 1);
+
+    w2.closeInPaint = true;
+    w2.invalidateAll();
+    settle();
+    EXPECT_EQ(w2.closesDuringPaint, 1);
+    EXPECT_EQ(w2.closes, 2);
+    WindowSystem::close(w2);
+}
+
 TEST_F(WindowServices, CreationFailureShowsNothing) {
     ProbeWindow child(&w);
     WindowSystem::failNextCreation(7);

@@ -11,6 +11,8 @@
 // --select D      select draw index D in a date window (the entry row follows in window 7)
 // --click X,Y     a left-button press at client coordinates
 // --command ID    a command to the window in front (button, menu item or internal command)
+// --help ID       the help (or About) command ID of the window in front: the next --out FILE
+//                 pictures the dialog over its window
 // --out FILE      write the window in front to FILE
 // --icon SIZE     write the icon, scaled by whole pixels to SIZE x SIZE, to the next --out FILE
 #include <charconv>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
@@ -65,6 +68,7 @@ int usage() {
 int runSteps(MainWindow& main, int argc, char** argv) {
     bool wrote = false;
     int iconSize = 0;
+    int helpCommand = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--builtin") continue;
@@ -104,6 +108,24 @@ int runSteps(MainWindow& main, int argc, char** argv) {
             const std::optional<int> id = numberIn(value, 0, 65535);
             if (!id) return refuse(arg, value, "a command id 0..65535");
             if (front()) front()->command(*id);
+        } else if (arg == "--help") {
+            const std::optional<int> id = numberIn(value, 0, 65535);
+            if (!id) return refuse(arg, value, "a help command id 0..65535");
+            helpCommand = *id;
+        } else if (arg == "--out" && helpCommand > 0) {
+            settle();
+            bool saved = false;
+            platform::WindowSystem::setDialogHook([&saved, value](platform::OpenDialog& d) {
+                saved = d.saveSnapshot && d.saveSnapshot(value);
+                d.pressEscape();
+            });
+            if (front()) front()->command(std::exchange(helpCommand, 0));
+            platform::WindowSystem::setDialogHook(nullptr);
+            if (!saved) {
+                std::fprintf(stderr, "tarnwick-snapshot: cannot write %s\n", value);
+                return 1;
+            }
+            wrote = true;
         } else if (arg == "--icon") {
             const std::optional<int> size = numberIn(value, 1, 4096);
             if (!size) return refuse(arg, value, "1..4096 pixels");

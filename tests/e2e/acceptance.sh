@@ -253,6 +253,7 @@ exit_program() {
 
 started=$(date +%s)
 e2e_start_xvfb
+e2e_start_wm # none, or TK_E2E_WM
 start_program
 tested=1
 

@@ -38,4 +38,16 @@ void ProgramTest::open(int buttonId) {
 
 platform::Window& ProgramTest::front() { return *platform::WindowSystem::front(); }
 
+int ProgramTest::pixelsOffAFreshPaint() {
+    settle();
+    platform::Surface& s = pixels();
+    const std::vector<platform::Rgb> shown(s.data(), s.data() + s.width() * s.height());
+    s.fill(platform::kClassBackground);
+    front().invalidateAll();
+    settle();
+    int differing = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != s.data()[i];
+    return differing;
+}
+
 } // namespace tk::testing

@@ -21,6 +21,9 @@ protected:
     void open(int buttonId);
     platform::Window& front();
     platform::Surface& pixels() { return front().clientSurface(); }
+    // How many pixels of the window in front differ from a paint of the same state on a cleared
+    // client area: what an immediate redraw left behind.
+    int pixelsOffAFreshPaint();
 
     std::unique_ptr<MainWindow> main;
 };

@@ -16,6 +16,7 @@ E2E_BUILD= E2E_NAME= E2E_WORK= E2E_XVFB_PID= E2E_APP_PID= E2E_WID= E2E_X= E2E_Y=
 
 e2e_cleanup() {
   [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
+  [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null || true
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true # reap them here rather than leave them to init
   [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
@@ -49,9 +50,36 @@ e2e_start_xvfb() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
+# A window manager on the display, when the script or the environment (TK_E2E_WM=openbox) asks
+# for one: the program then runs framed and decorated, as on a desktop.
+E2E_WM_PID=
+e2e_start_wm() {
+  local wm=${1:-${TK_E2E_WM:-}}
+  [ -n "$wm" ] || return 0
+  command -v "$wm" >/dev/null || e2e_fail "window manager $wm is not installed (scripts/install-deps.sh)"
+  "$wm" --sm-disable >/dev/null 2>&1 &
+  E2E_WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  e2e_fail "$wm did not start"
+}
+
 e2e_start_app() {
   "$E2E_BUILD/tarnwick-analyzer" &
   E2E_APP_PID=$!
+}
+
+# Sets X, Y (on the screen), WIDTH and HEIGHT of a window's client area. xwininfo, because
+# xdotool counts a window manager's frame twice in the position of a framed window.
+e2e_geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  X=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+  WIDTH=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+  HEIGHT=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
 }
 
 # Waits for a visible top-level whose title matches, and reads where its client area is.
@@ -59,8 +87,8 @@ e2e_wait_window() {
   local pattern=$1
   E2E_WID=$(timeout 20 xdotool search --sync --onlyvisible --name "$pattern" | head -1) || e2e_fail "no window $pattern"
   sleep 0.5
-  local X Y WINDOW WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$E2E_WID")"
+  local X Y WIDTH HEIGHT
+  e2e_geometry "$E2E_WID"
   E2E_X=$X E2E_Y=$Y
 }
 
@@ -153,10 +181,10 @@ e2e_menu_item() {
 # the right of its parent, so the last line is the newest. Pop-ups are the program's only
 # override-redirect windows (the window type Qt sets on a menu it shows again is not reliable).
 e2e_popups() {
-  local w X Y WIDTH HEIGHT SCREEN WINDOW
+  local w X Y WIDTH HEIGHT
   for w in $(xdotool search --onlyvisible --classname tarnwick-analyzer 2>/dev/null); do
     [[ $(xwininfo -id "$w" 2>/dev/null) == *"Override Redirect State: yes"* ]] || continue
-    eval "$(xdotool getwindowgeometry --shell "$w")"
+    e2e_geometry "$w"
     echo "$X $Y $WIDTH $HEIGHT"
   done | sort -n
 }
@@ -202,12 +230,12 @@ e2e_menu() {
 # Waits for the dialog with this caption and closes it the given way: "Escape", "Return", or
 # "OK", a click on its OK button at (okx, oky) of a dialog w x h dialog units large.
 e2e_dialog() {
-  local caption=$1 how=$2 w=${3:-} h=${4:-} okx=${5:-} oky=${6:-} id X Y WIDTH HEIGHT SCREEN WINDOW
+  local caption=$1 how=$2 w=${3:-} h=${4:-} okx=${5:-} oky=${6:-} id X Y WIDTH HEIGHT
   id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -1) || e2e_fail "no dialog '$caption'"
   sleep 0.2
   case $how in
   OK)
-    eval "$(xdotool getwindowgeometry --shell "$id")"
+    e2e_geometry "$id"
     xdotool mousemove $((X + (okx + 20) * WIDTH / w)) $((Y + (oky + 9) * HEIGHT / h)) click 1
     ;;
   *) xdotool key "$how" ;;

@@ -1,0 +1,124 @@
+// What the program does with X11 itself: the frame it asks of the window manager, and the
+// window manager's close request while a modal dialog is open. Qt always offers a sizing border
+// and knows no way to change a shown window's frame short of re-creating it; the Motif hints
+// below are what window managers read for both, and they read them again whenever the property
+// changes. Qt drops a close request for a window that a modal dialog blocks; the program closes
+// the dialog instead.
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/WindowParts.h"
+
+namespace tk::platform {
+
+namespace {
+
+// The Motif window-manager hints: which functions the window manager offers and which parts of
+// the frame it draws.
+constexpr std::uint32_t kHintFunctions = 1, kHintDecorations = 2;
+constexpr std::uint32_t kFunctionMove = 4, kFunctionMinimize = 8, kFunctionClose = 32;
+constexpr std::uint32_t kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32;
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+void setMotifHints(QWidget& topLevel, std::uint32_t functions, std::uint32_t decorations) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    static const xcb_atom_t atom = atomNamed(c, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE) return;
+    const std::uint32_t hints[5] = {kHintFunctions | kHintDecorations, functions, decorations, 0, 0};
+    const auto window = static_cast<xcb_window_t>(topLevel.winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 5, hints);
+    xcb_flush(c);
+}
+
+// A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
+bool windowManagerRunning(xcb_connection_t* c) {
+    static const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || check == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = reply && xcb_get_property_value_length(reply) > 0;
+    std::free(reply);
+    return running;
+}
+
+// Watches the program's X events for WM_DELETE_WINDOW to the top-level while a modal dialog is
+// open: what the close button does then is close the dialog only.
+class NativeEvents : public QAbstractNativeEventFilter {
+public:
+    NativeEvents(xcb_connection_t* c)
+        : protocols_(atomNamed(c, "WM_PROTOCOLS")), deleteWindow_(atomNamed(c, "WM_DELETE_WINDOW")) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+        auto& st = state();
+        if (m->type != protocols_ || m->data.data32[0] != deleteWindow_ || !st.host || !st.closeModal) return false;
+        if (m->window != static_cast<xcb_window_t>(st.host->winId())) return false;
+        st.closeModal();
+        return true;
+    }
+
+private:
+    xcb_atom_t protocols_, deleteWindow_;
+};
+
+} // namespace
+
+void watchNativeEvents() {
+    xcb_connection_t* c = connection();
+    static NativeEvents* filter = nullptr;
+    if (!c || filter) return;
+    filter = new NativeEvents(c);
+    qGuiApp->installNativeEventFilter(filter);
+}
+
+
+void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar) {
+    std::uint32_t functions = kFunctionMove | kFunctionClose, decorations = kDecorBorder | kDecorTitle;
+    if (bar.systemMenu) decorations |= kDecorMenu;
+    if (bar.minimizeBox) {
+        functions |= kFunctionMinimize;
+        decorations |= kDecorMinimize;
+    }
+    setMotifHints(topLevel, functions, decorations);
+}
+
+void advertiseDialogFrame(QWidget& dialog) {
+    setMotifHints(dialog, kFunctionMove | kFunctionClose, kDecorBorder | kDecorTitle | kDecorMenu);
+}
+
+void bringToFront(QWidget& topLevel) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return; // nothing to raise
+    topLevel.raise();
+    topLevel.activateWindow();
+    // Without a window manager Qt sets the focus with the time of the program's last event,
+    // which the server ignores once another client has taken the focus since: take it now.
+    xcb_connection_t* c = connection();
+    if (!c || !topLevel.isVisible() || windowManagerRunning(c)) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(topLevel.winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+} // namespace tk::platform
