@@ -409,7 +409,11 @@ TEST_F(HistoryTool, InputWithoutBoundsIsRefusedQuicklyInLittleMemory) {
         SCOPED_TRACE(c.name);
         const ToolRun r = run({"import", c.file}, Streams{c.in, "", RLIM_INFINITY});
         std::printf("[ figure   ] %s: peak resident memory %ld kB\n", c.name, r.peakKb);
-        EXPECT_LT(r.peakKb, 64 * 1024);
+        // A refused input costs the memory of a small program. The largest file the history can
+        // take costs more, in proportion to its rows and their entries in the change log (about
+        // 10 MB here, 76 MB under the sanitizers), still far from the hundreds of megabytes of a
+        // file held whole.
+        EXPECT_LT(r.peakKb, (c.err.empty() ? 160 : 64) * 1024);
         if (c.err.empty()) {
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_NE(r.out.find("the history now ends at draw 32767"), std::string::npos) << r.out;
