@@ -75,6 +75,12 @@ constexpr const char* kLayout2Schema =
     " PRIMARY KEY (change, number)"
     ") STRICT, WITHOUT ROWID;";
 static_assert(kApplicationId == 1414218834 && kStoreSchemaVersion == 2, "schema text out of step");
+FolderChangeObserver folderObserver = nullptr;
+
+void told(FolderChange change, const std::string& path, const std::string& to = {}) {
+    if (folderObserver) folderObserver(change, path, to);
+}
+
 constexpr const char* kLayout2Header = "PRAGMA user_version = 2; PRAGMA application_id = 1414218834;";
 
 class Database {
@@ -749,6 +755,7 @@ bool syncFolder(const std::string& folder) {
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    if (ok) told(FolderChange::Synced, folder);
     return ok;
 }
 
@@ -769,6 +776,7 @@ bool makeFolders(const std::string& folder, std::string* failed) {
         *failed = "the folder " + folder + " cannot be created (" + std::strerror(errno) + ")";
         return false;
     }
+    told(FolderChange::MadeFolder, folder);
     if (!syncFolder(folderOf(folder))) {
         *failed = "the folder " + folder + " was created but could not be synced to the disk (" + std::strerror(errno) + ")";
         return false;
@@ -1126,13 +1134,21 @@ int mayWriteExisting(const std::string& path, std::string* reason) {
 // Gives a finished new store its name, never over a store that appeared meanwhile: a hard link
 // where the file system has them, else a rename that refuses to replace; 0 or the errno.
 int nameNewStore(const std::string& fresh, const std::string& path) {
-    if (::link(fresh.c_str(), path.c_str()) == 0) return 0;
+    if (::link(fresh.c_str(), path.c_str()) == 0) {
+        told(FolderChange::Linked, fresh, path);
+        return 0;
+    }
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) return errno;
-    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        told(FolderChange::Renamed, fresh, path);
+        return 0;
+    }
     if (errno != EINVAL && errno != ENOSYS) return errno;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) return EEXIST;
-    return ::rename(fresh.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (::rename(fresh.c_str(), path.c_str()) != 0) return errno;
+    told(FolderChange::Renamed, fresh, path);
+    return 0;
 }
 
 // A new store is made whole under a name of its own beside the final one and given the final
@@ -1144,8 +1160,8 @@ bool saveInto(const std::string& path, const std::vector<StoredDraw>& rows, cons
         return found == 0 && writeTransaction(path, false, busyTimeoutMs, saveRows(rows, source), reason);
     const std::string fresh = path + ".new", freshJournal = fresh + "-journal";
     const auto removeFresh = [&] {
-        ::unlink(freshJournal.c_str());
-        ::unlink(fresh.c_str());
+        for (const std::string& name : {freshJournal, fresh})
+            if (::unlink(name.c_str()) == 0) told(FolderChange::Removed, name);
     };
     removeFresh(); // what a first save cut short may have left
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -1155,6 +1171,7 @@ bool saveInto(const std::string& path, const std::vector<StoredDraw>& rows, cons
         return false;
     }
     ::close(fd);
+    told(FolderChange::CreatedFile, fresh);
     bool ok = writeTransaction(fresh, true, busyTimeoutMs, saveRows(rows, source), reason);
     if (ok && (errno = nameNewStore(fresh, path)) != 0) {
         ok = false;
@@ -1183,6 +1200,8 @@ std::string DefaultStoreFolder() {
 }
 
 std::string DefaultStorePath() { return DefaultStoreFolder() + "/draws.sqlite"; }
+
+void ObserveStoreFolderChanges(FolderChangeObserver observer) { folderObserver = observer; }
 
 bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std::string* error) {
     Contents contents;
