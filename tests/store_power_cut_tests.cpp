@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -220,6 +221,18 @@ struct Recorder {
         const int node = inside(from) ? live.nodeAt(partsOf(from)) : -1;
         if (folder >= 0 && toFolder >= 0 && node >= 0) add({kind, folder, name, node, toFolder, toName});
     }
+    // A store already on the disk when the run begins: its folder, its name and its contents synced.
+    void adopt(const std::string& path, const std::string& bytes) {
+        const std::string folder = fs::path(path).parent_path().string();
+        made(folder, Event::MakeFolder);
+        folderSynced(root);
+        const int node = opened(path);
+        Event write{Event::Write, node};
+        write.bytes = bytes;
+        add(std::move(write));
+        add({Event::SyncFile, node});
+        folderSynced(folder);
+    }
     void folderSynced(const std::string& folder) {
         // SQLite syncs a folder after the file whose sync asked for it.
         if (syncing >= 0 && !syncingRecorded) {
@@ -367,42 +380,60 @@ std::string freshFolder(const char* what) {
     return fs::canonical(mkdtemp(pattern.data())).string();
 }
 
-TEST(StorePowerCut, EverySaveThatReturnedOutlivesACutAtAnyMoment) {
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs saves, undos and an import on the store at starting (none: the first save makes it),
+// then cuts the power after each event of the run.
+void cutThroughSaves(const std::string& starting) {
     Recorder record;
     record.root = freshFolder("tk-power-cut");
     const std::string relative = "tarnwick-analyzer/draws.sqlite";
     const std::string path = record.root + "/" + relative;
+    DrawHistory start = DrawHistory::builtin();
+    std::string error;
+    if (!starting.empty()) {
+        fs::create_directories(fs::path(path).parent_path());
+        fs::copy_file(starting, path);
+        ASSERT_TRUE(LoadCurrentHistory(path, &start, &error)) << error;
+    }
+    const int n0 = start.TotalDraws;
 
-    // The saves, and the history after each: a first save that makes the folder and the store, a
-    // second block, an import, undos and a save into a block that the undo emptied.
-    std::vector<std::vector<Draw>> after{std::vector<Draw>(kBuiltinDraws.begin(), kBuiltinDraws.end())};
+    // The saves, and the history after each: a first save that makes the folder and the store
+    // (or upgrades the store of the first layout), a second block, an import, undos, and a save
+    // into a block that the undo emptied.
+    std::vector<std::vector<Draw>> after{start.Archive};
     std::vector<int> returnedAt; // the log's length when each save returned
+    int firstCut = 0;
     {
         Recording recording(&record);
         ASSERT_TRUE(recording.ok());
+        if (!starting.empty()) record.adopt(path, bytesOf(path));
+        firstCut = static_cast<int>(record.log.size());
         DrawStore store(path);
-        std::string error;
         const auto step = [&](bool done, const std::function<void(std::vector<Draw>&)>& change) {
             ASSERT_TRUE(done) << error;
             returnedAt.push_back(static_cast<int>(record.log.size()));
             after.push_back(after.back());
             change(after.back());
         };
-        step(store.save(1001, drawFor(1001), &error), [](auto& a) { a.push_back(drawFor(1001)); });
-        step(store.save(1002, drawFor(1002), &error), [](auto& a) { a.push_back(drawFor(1002)); });
+        step(store.save(n0 + 1, drawFor(n0 + 1), &error), [&](auto& a) { a.push_back(drawFor(n0 + 1)); });
+        step(store.save(n0 + 2, drawFor(n0 + 2), &error), [&](auto& a) { a.push_back(drawFor(n0 + 2)); });
         step(store.save(5, drawFor(5, 7), &error), [](auto& a) { a[4] = drawFor(5, 7); });
-        step(store.saveAll({{840, drawFor(840, 3)}, {1003, drawFor(1003)}, {1004, drawFor(1004)}}, "import test.csv", &error),
-             [](auto& a) {
+        step(store.saveAll({{840, drawFor(840, 3)}, {n0 + 3, drawFor(n0 + 3)}, {n0 + 4, drawFor(n0 + 4)}}, "import test.csv", &error),
+             [&](auto& a) {
                  a[839] = drawFor(840, 3);
-                 a.push_back(drawFor(1003));
-                 a.push_back(drawFor(1004));
+                 a.push_back(drawFor(n0 + 3));
+                 a.push_back(drawFor(n0 + 4));
              });
         const std::vector<Draw> beforeImport = after[3];
         step(store.undo(1, 0, nullptr, &error), [&](auto& a) { a = beforeImport; }); // change 4, the import
-        step(store.undo(0, 3, nullptr, &error), [](auto& a) { a[4] = kBuiltinDraws[4]; }); // change 3, draw 5
-        step(store.save(1003, drawFor(1003, 9), &error), [](auto& a) { a.push_back(drawFor(1003, 9)); });
+        step(store.undo(0, 3, nullptr, &error), [&](auto& a) { a[4] = start.Archive[4]; }); // change 3, draw 5
+        step(store.save(n0 + 3, drawFor(n0 + 3, 9), &error), [&](auto& a) { a.push_back(drawFor(n0 + 3, 9)); });
     }
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     int syncs = 0;
     for (const Event& e : record.log) syncs += e.kind == Event::SyncFile || e.kind == Event::SyncFolder;
     ASSERT_GT(syncs, 2 * static_cast<int>(returnedAt.size())) << "the layer saw too few syncs to show anything";
@@ -414,6 +445,7 @@ TEST(StorePowerCut, EverySaveThatReturnedOutlivesACutAtAnyMoment) {
     Model disk;
     for (int cut = 0; cut <= static_cast<int>(record.log.size()); ++cut) {
         if (cut > 0) disk.apply(record.log, cut - 1);
+        if (cut < firstCut) continue;
         const int returned = static_cast<int>(std::upper_bound(returnedAt.begin(), returnedAt.end(), cut) - returnedAt.begin());
         for (int variant = 0; variant < 4; ++variant) {
             SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(record.log.size()) + " events, " +
@@ -448,6 +480,12 @@ TEST(StorePowerCut, EverySaveThatReturnedOutlivesACutAtAnyMoment) {
                 returnedAt.size(), cuts, inFlightKept);
     fs::remove_all(scratch);
     fs::remove_all(record.root);
+}
+
+TEST(StorePowerCut, EverySaveThatReturnedOutlivesACutAtAnyMoment) { cutThroughSaves(""); }
+
+TEST(StorePowerCut, TheUpgradeOfAStoreOfTheFirstLayoutOutlivesACutAtAnyMoment) {
+    cutThroughSaves(std::string(TK_FIXTURES) + "/store-layout1.sqlite");
 }
 
 } // namespace
