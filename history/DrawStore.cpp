@@ -75,12 +75,6 @@ constexpr const char* kLayout2Schema =
     " PRIMARY KEY (change, number)"
     ") STRICT, WITHOUT ROWID;";
 static_assert(kApplicationId == 1414218834 && kStoreSchemaVersion == 2, "schema text out of step");
-FolderChangeObserver folderObserver = nullptr;
-
-void told(FolderChange change, const std::string& path, const std::string& to = {}) {
-    if (folderObserver) folderObserver(change, path, to);
-}
-
 constexpr const char* kLayout2Header = "PRAGMA user_version = 2; PRAGMA application_id = 1414218834;";
 
 class Database {
@@ -747,6 +741,12 @@ DrawHistory historyWith(const std::vector<StoredDraw>& rows) {
             archive.push_back(r.draw); // validated: they follow on without a gap
     }
     return DrawHistory(std::move(archive));
+}
+
+FolderChangeObserver folderObserver = nullptr; // the tests' view of the folder changes below
+
+void told(FolderChange change, const std::string& path, const std::string& to = {}) {
+    if (folderObserver) folderObserver(change, path, to);
 }
 
 // A folder's entries reach the disk only when the folder itself is synced.
