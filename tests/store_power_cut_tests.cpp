@@ -6,6 +6,12 @@
 // hold at that moment are built again in a scratch folder and opened as the program opens them:
 // first with nothing kept past the last syncs, then with a random part of the rest kept (whole
 // writes, torn ones in 512-byte sectors, a first part of a folder's changes).
+//
+// What it takes on trust: that a sync which returned success is on the disk (a drive that
+// acknowledges a flush it has not made defeats any program); that a 512-byte sector is written
+// whole or not at all; that a folder sync SQLite asks for succeeds once the folder has been
+// opened (SQLite itself ignores a failure of the one after a journal's first sync); and that the
+// file system keeps each folder's changes in order. File modes and the lock file are left out.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
