@@ -43,6 +43,9 @@ constexpr const char* kLayout1Schema =
 // Layout 2 keeps the stored draws in blocks of 256 draw numbers, one row a block, so that start-up
 // reads a hundred rows rather than thirty thousand; each block carries a checksum over its number
 // and contents, since a changed byte inside a row is damage that SQLite's own checks cannot see.
+// A block's checksum cannot tell that its whole row has gone, or that an older copy of the row,
+// sound in itself, has come back, so one row of a table of its own holds the digest of the
+// blocks (see BlockDigest), written in the same transaction as they are.
 // It also holds the change log: one row per save, import or undo, and one per draw it changed
 // with the numbers before and after (packed, see packDraw; NULL before: the draw was appended,
 // NULL after: it was taken away again).
@@ -50,6 +53,11 @@ constexpr const char* kLayout2Schema =
     "CREATE TABLE draws ("
     " block INTEGER PRIMARY KEY CHECK (block BETWEEN 0 AND 127),"
     " draws BLOB NOT NULL CHECK (length(draws) BETWEEN 7 AND 1792 AND length(draws) % 7 = 0),"
+    " checksum INTEGER NOT NULL"
+    ") STRICT;"
+    "CREATE TABLE digest ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " blocks INTEGER NOT NULL CHECK (blocks BETWEEN 0 AND 128),"
     " checksum INTEGER NOT NULL"
     ") STRICT;"
     "CREATE TABLE changes ("
@@ -262,6 +270,54 @@ int blockOf(int number) { return (number - 1) / kBlockDraws; }
 
 sqlite3_int64 blockChecksum(sqlite3_int64 block, const std::string& blob) {
     return Checksum('B').add(block).add(blob).value();
+}
+
+// The digest of the draws table: how many blocks it holds, and each one's number and checksum
+// in block order. A row lost, added or put back from an older state changes it.
+class BlockDigest {
+public:
+    void add(sqlite3_int64 block, sqlite3_int64 checksum) {
+        ++blocks_;
+        sum_.add(block).add(checksum);
+    }
+    sqlite3_int64 blocks() const { return blocks_; }
+    sqlite3_int64 value() const { return Checksum(sum_).add(blocks_).value(); }
+
+private:
+    sqlite3_int64 blocks_ = 0;
+    Checksum sum_{'D'};
+};
+
+// Compares digest, taken from the draws table as it is, with the one the store keeps.
+bool digestMatches(sqlite3* db, const BlockDigest& digest, std::string* reason) {
+    Statement select(db, "SELECT blocks, checksum FROM digest");
+    if (!select.ok()) {
+        *reason = reasonOf(db, select.prepareResult());
+        return false;
+    }
+    int rc = select.step();
+    const bool one = rc == SQLITE_ROW && select.isInteger(0) && select.isInteger(1);
+    const sqlite3_int64 blocks = one ? select.integer(0) : -1, checksum = one ? select.integer(1) : 0;
+    if (rc == SQLITE_ROW) rc = select.step();
+    if (rc != SQLITE_DONE) {
+        *reason = rc == SQLITE_ROW ? "the file is damaged: its digest of the stored draws is given twice" : reasonOf(db, rc);
+        return false;
+    }
+    if (!one) {
+        *reason = "the file is damaged: the digest of its stored draws is missing";
+        return false;
+    }
+    if (blocks != digest.blocks()) {
+        *reason = "the file is damaged: it holds " + std::to_string(digest.blocks()) + (digest.blocks() == 1 ? " block" : " blocks") +
+                  " of stored draws where their digest counts " + std::to_string(blocks) +
+                  (blocks > digest.blocks() ? ", so draws have been lost" : "");
+        return false;
+    }
+    if (checksum != digest.value()) {
+        *reason = "the file is damaged: its blocks of stored draws are not the ones it last wrote (they do not match their digest)";
+        return false;
+    }
+    return true;
 }
 
 std::string encodeBlock(const std::map<int, Draw>& draws) {
@@ -493,6 +549,7 @@ bool readDraws(sqlite3* db, int layout, std::vector<StoredDraw>* rows, std::stri
         return false;
     }
     int rc;
+    BlockDigest digest;
     while ((rc = select.step()) == SQLITE_ROW) {
         if (layout >= 2) {
             if (!select.isInteger(0) || sqlite3_column_type(select.get(), 1) != SQLITE_BLOB || !select.isInteger(2)) {
@@ -502,6 +559,7 @@ bool readDraws(sqlite3* db, int layout, std::vector<StoredDraw>* rows, std::stri
             const auto* data = static_cast<const char*>(sqlite3_column_blob(select.get(), 1));
             const std::string blob(data, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)));
             if (!decodeBlock(select.integer(0), blob, select.integer(2), rows, reason)) return false;
+            digest.add(select.integer(0), select.integer(2));
             continue;
         }
         StoredDraw row;
@@ -531,7 +589,20 @@ bool readDraws(sqlite3* db, int layout, std::vector<StoredDraw>* rows, std::stri
         *reason = reasonOf(db, rc);
         return false;
     }
-    return validateRows(*rows, reason);
+    return (layout < 2 || digestMatches(db, digest, reason)) && validateRows(*rows, reason);
+}
+
+// The digest of the draws table as it is now, inside a write transaction.
+bool currentDigest(sqlite3* db, BlockDigest* digest, int* rc) {
+    Statement select(db, "SELECT block, checksum FROM draws ORDER BY block");
+    if (!select.ok()) {
+        *rc = select.prepareResult();
+        return false;
+    }
+    while ((*rc = select.step()) == SQLITE_ROW) digest->add(select.integer(0), select.integer(1));
+    if (*rc != SQLITE_DONE) return false;
+    *rc = SQLITE_OK;
+    return true;
 }
 
 // Opens a store for reading. Read-only, so that reading never changes the file; only when SQLite
@@ -672,12 +743,19 @@ DrawHistory historyWith(const std::vector<StoredDraw>& rows) {
     return DrawHistory(std::move(archive));
 }
 
+FolderChangeObserver folderObserver = nullptr; // the tests' view of the folder changes below
+
+void told(FolderChange change, const std::string& path, const std::string& to = {}) {
+    if (folderObserver) folderObserver(change, path, to);
+}
+
 // A folder's entries reach the disk only when the folder itself is synced.
 bool syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    if (ok) told(FolderChange::Synced, folder);
     return ok;
 }
 
@@ -698,6 +776,7 @@ bool makeFolders(const std::string& folder, std::string* failed) {
         *failed = "the folder " + folder + " cannot be created (" + std::strerror(errno) + ")";
         return false;
     }
+    told(FolderChange::MadeFolder, folder);
     if (!syncFolder(folderOf(folder))) {
         *failed = "the folder " + folder + " was created but could not be synced to the disk (" + std::strerror(errno) + ")";
         return false;
@@ -772,6 +851,17 @@ public:
             }
             if (const int rc = st.step(); rc != SQLITE_DONE) return failed(rc, reason);
         }
+        // The digest is taken again from the table as written, so that it describes the rows
+        // the commit leaves whatever they are.
+        BlockDigest digest;
+        int rc;
+        if (!currentDigest(db_, &digest, &rc)) return failed(rc, reason);
+        Statement keep(db_, "INSERT INTO digest (id, blocks, checksum) VALUES (1, ?1, ?2) "
+                            "ON CONFLICT (id) DO UPDATE SET blocks = excluded.blocks, checksum = excluded.checksum");
+        if (!keep.ok()) return failed(keep.prepareResult(), reason);
+        keep.bind(1, digest.blocks());
+        keep.bind(2, digest.value());
+        if ((rc = keep.step()) != SQLITE_DONE) return failed(rc, reason);
         return true;
     }
 
@@ -875,7 +965,14 @@ bool requireCurrentLayout(sqlite3* db, const std::string& denied, std::string* r
         return false;
     }
     if (!schemaIs(db, static_cast<int>(version), reason)) return false;
-    return version == kStoreSchemaVersion || upgradeFromLayout1(db, denied, reason);
+    if (version != kStoreSchemaVersion) return upgradeFromLayout1(db, denied, reason);
+    // A store whose digest fails would have its damage written over by the new digest.
+    BlockDigest digest;
+    if (!currentDigest(db, &digest, &rc)) {
+        *reason = reasonOf(db, rc, denied);
+        return false;
+    }
+    return digestMatches(db, digest, reason);
 }
 
 // The work of one write transaction: given the open database and the cause to name for a refused
@@ -1037,13 +1134,21 @@ int mayWriteExisting(const std::string& path, std::string* reason) {
 // Gives a finished new store its name, never over a store that appeared meanwhile: a hard link
 // where the file system has them, else a rename that refuses to replace; 0 or the errno.
 int nameNewStore(const std::string& fresh, const std::string& path) {
-    if (::link(fresh.c_str(), path.c_str()) == 0) return 0;
+    if (::link(fresh.c_str(), path.c_str()) == 0) {
+        told(FolderChange::Linked, fresh, path);
+        return 0;
+    }
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) return errno;
-    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        told(FolderChange::Renamed, fresh, path);
+        return 0;
+    }
     if (errno != EINVAL && errno != ENOSYS) return errno;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) return EEXIST;
-    return ::rename(fresh.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (::rename(fresh.c_str(), path.c_str()) != 0) return errno;
+    told(FolderChange::Renamed, fresh, path);
+    return 0;
 }
 
 // A new store is made whole under a name of its own beside the final one and given the final
@@ -1055,8 +1160,8 @@ bool saveInto(const std::string& path, const std::vector<StoredDraw>& rows, cons
         return found == 0 && writeTransaction(path, false, busyTimeoutMs, saveRows(rows, source), reason);
     const std::string fresh = path + ".new", freshJournal = fresh + "-journal";
     const auto removeFresh = [&] {
-        ::unlink(freshJournal.c_str());
-        ::unlink(fresh.c_str());
+        for (const std::string& name : {freshJournal, fresh})
+            if (::unlink(name.c_str()) == 0) told(FolderChange::Removed, name);
     };
     removeFresh(); // what a first save cut short may have left
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -1066,6 +1171,7 @@ bool saveInto(const std::string& path, const std::vector<StoredDraw>& rows, cons
         return false;
     }
     ::close(fd);
+    told(FolderChange::CreatedFile, fresh);
     bool ok = writeTransaction(fresh, true, busyTimeoutMs, saveRows(rows, source), reason);
     if (ok && (errno = nameNewStore(fresh, path)) != 0) {
         ok = false;
@@ -1094,6 +1200,8 @@ std::string DefaultStoreFolder() {
 }
 
 std::string DefaultStorePath() { return DefaultStoreFolder() + "/draws.sqlite"; }
+
+void ObserveStoreFolderChanges(FolderChangeObserver observer) { folderObserver = observer; }
 
 bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std::string* error) {
     Contents contents;

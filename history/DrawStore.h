@@ -77,6 +77,13 @@ bool ReadChangeLog(const std::string& path, int newest, std::vector<StoreChange>
 // sentence in *notes for each. False, with a message, when the folder cannot be had.
 bool PrepareStoreFolder(const std::string& storePath, std::vector<std::string>* notes, std::string* error);
 
+// Tests: each change the store makes to its folders itself, beside what SQLite writes, told once
+// it is made (path, and for a link or rename the new name in to). The power-cut test follows
+// the file system with it.
+enum class FolderChange { CreatedFile, MadeFolder, Linked, Renamed, Removed, Synced };
+using FolderChangeObserver = void (*)(FolderChange change, const std::string& path, const std::string& to);
+void ObserveStoreFolderChanges(FolderChangeObserver observer);
+
 // The store for one run of the program. Its load decides whether it may write: after a failed
 // load every save is refused, so a file that could not be read stays byte for byte as it was.
 class DrawStore {

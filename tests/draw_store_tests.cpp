@@ -219,6 +219,22 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
         {"a row written by another program", [](const std::string& p) {
              rawSql(p, "INSERT INTO draws VALUES (4, x'04010102030405', 0)");
          }, "the stored draws 1025 to 1280 do not match their checksum"},
+        // Draw 1 goes into a block of its own, then the block of draws 769 to 1024 is taken away
+        // whole: every row left matches its checksum and no draw is missing from the history.
+        {"a block row deleted by another program with the checksums of the rest intact", [](const std::string& p) {
+             std::string error;
+             ASSERT_TRUE(DrawStore(p).save(1, d(1, 2, 3, 4, 6), &error)) << error;
+             rawSql(p, "DELETE FROM draws WHERE block = 3");
+         }, "it holds 1 block of stored draws where their digest counts 2, so draws have been lost"},
+        {"an older copy of a block put back", [](const std::string& p) {
+             const std::string before = bytesOf(p);
+             std::string error;
+             ASSERT_TRUE(DrawStore(p).save(1003, d(1, 2, 3, 4, 6), &error)) << error;
+             writeBytes(p + ".old", before);
+             rawSql(p, ("ATTACH '" + p + ".old' AS old; UPDATE draws SET (draws, checksum) = "
+                        "(SELECT draws, checksum FROM old.draws WHERE block = 3) WHERE block = 3").c_str());
+             fs::remove(p + ".old");
+         }, "its blocks of stored draws are not the ones it last wrote"},
         {"a trigger of another program", [](const std::string& p) {
              rawSql(p, "CREATE TRIGGER wipe AFTER INSERT ON draws BEGIN DELETE FROM draws; END");
          }, "it holds a trigger 'wipe' that this program never made"},
@@ -259,6 +275,8 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
         EXPECT_FALSE(SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error));
         EXPECT_FALSE(SaveEntryDraw(1, d(1, 2, 3, 4, 5), &error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
+        // A save that skipped the start-up's load is refused by the store's own checks.
+        EXPECT_FALSE(DrawStore(path).save(1003, d(1, 2, 3, 4, 5), &error));
         EXPECT_EQ(History.TotalDraws, 1000);
         EXPECT_EQ(History.year(1), DrawHistory::builtin().year(1));
         StoreSummary summary;
