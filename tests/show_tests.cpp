@@ -222,6 +222,7 @@ TEST(Show, CommandLinesThatCannotBeAnsweredNameTheRange) {
         {{"random", "--time", "24:00:00.00"}, "--time must be HH:MM:SS.hh"},
         {{"overdue", "--number", "3"}, "unknown option '--number'; it takes no options"},
         {{"frequency", "--period"}, "--period needs a value"},
+        {{"chart", "--to", "900", "--to", "1000"}, "--to is given twice"},
         {{"frequency", "--csv", "--json"}, "give one of --csv and --json"},
     };
     for (const Bad& b : cases) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "analyses/AnalysisFigures.h"
 #include "history/DrawCalendar.h"
@@ -133,6 +135,7 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
     choice.draw = spec->lastDrawByDefault ? history.TotalDraws - 1 : 0;
     enum class Form { Text, Csv, Json } form = Form::Text;
     bool formGiven = false;
+    std::set<std::string> given;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--csv" || option == "--json") {
@@ -147,6 +150,8 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
             const std::string takes = *spec->options ? std::string("; it takes ") + spec->options : "; it takes no options";
             return refused("show " + what + ": unknown option '" + option + "'" + takes + " [--csv|--json]");
         }
+        // Each option once: a second --period would otherwise quietly win over the first.
+        if (!given.insert(option).second) return refused("show " + what + ": " + option + " is given twice");
         if (i + 1 >= args.size()) return refused("show " + what + ": " + option + " needs a value");
         const std::string& value = args[++i];
         if (option == "--period") {
