@@ -45,7 +45,9 @@ constexpr const char* kLayout1Schema =
 // and contents, since a changed byte inside a row is damage that SQLite's own checks cannot see.
 // A block's checksum cannot tell that its whole row has gone, or that an older copy of the row,
 // sound in itself, has come back, so one row of a table of its own holds the digest of the
-// blocks (see BlockDigest), written in the same transaction as they are.
+// blocks (see BlockDigest), written in the same transaction as they are. The same row counts the
+// entries of the change log, its logged draws and names its newest entry, so that an entry taken
+// away whole, or the newest ones cut off, is damage as well (see logDigestMatches).
 // It also holds the change log: one row per save, import or undo, and one per draw it changed
 // with the numbers before and after (packed, see packDraw; NULL before: the draw was appended,
 // NULL after: it was taken away again).
@@ -58,7 +60,10 @@ constexpr const char* kLayout2Schema =
     "CREATE TABLE digest ("
     " id INTEGER PRIMARY KEY CHECK (id = 1),"
     " blocks INTEGER NOT NULL CHECK (blocks BETWEEN 0 AND 128),"
-    " checksum INTEGER NOT NULL"
+    " checksum INTEGER NOT NULL,"
+    " changes INTEGER NOT NULL CHECK (changes >= 0),"
+    " newest_change INTEGER NOT NULL CHECK (newest_change >= 0),"
+    " logged_draws INTEGER NOT NULL CHECK (logged_draws >= 0)"
     ") STRICT;"
     "CREATE TABLE changes ("
     " id INTEGER PRIMARY KEY CHECK (id >= 1),"
@@ -315,6 +320,50 @@ bool digestMatches(sqlite3* db, const BlockDigest& digest, std::string* reason) 
     }
     if (checksum != digest.value()) {
         *reason = "the file is damaged: its blocks of stored draws are not the ones it last wrote (they do not match their digest)";
+        return false;
+    }
+    return true;
+}
+
+// Compares the change log with what the digest row says of it: how many entries it holds, the
+// id of the newest and, with countDraws, how many logged draws. Each entry and logged draw has a
+// checksum of its own, but an entry deleted whole, or the newest entries cut off, leaves only
+// sound rows behind. Counting the entries and finding the newest reads the changes table alone,
+// cheap enough for every start; the logged draws are counted where the log is read anyway.
+bool logDigestMatches(sqlite3* db, bool countDraws, std::string* reason) {
+    Statement kept(db, "SELECT changes, newest_change, logged_draws FROM digest");
+    Statement found(db, countDraws ? "SELECT count(*), coalesce(max(id), 0), (SELECT count(*) FROM changed_draws) FROM changes"
+                                   : "SELECT count(*), coalesce(max(id), 0), 0 FROM changes");
+    if (!kept.ok() || !found.ok()) {
+        *reason = reasonOf(db, kept.ok() ? found.prepareResult() : kept.prepareResult());
+        return false;
+    }
+    int rc = kept.step();
+    if (rc != SQLITE_ROW) {
+        *reason = rc == SQLITE_DONE ? "the file is damaged: the digest of its stored draws is missing" : reasonOf(db, rc);
+        return false;
+    }
+    if ((rc = found.step()) != SQLITE_ROW) {
+        *reason = reasonOf(db, rc);
+        return false;
+    }
+    const auto plural = [](sqlite3_int64 n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    const sqlite3_int64 changes = found.integer(0), newest = found.integer(1), draws = found.integer(2);
+    const sqlite3_int64 keptChanges = kept.integer(0), keptNewest = kept.integer(1), keptDraws = kept.integer(2);
+    if (changes != keptChanges) {
+        *reason = "the file is damaged: its change log holds " + plural(changes, "change", "changes") + " where its digest counts " +
+                  std::to_string(keptChanges) + (keptChanges > changes ? ", so changes have been lost from it" : "");
+        return false;
+    }
+    if (newest != keptNewest) {
+        *reason = "the file is damaged: the newest change of its change log is change " + std::to_string(newest) +
+                  " where its digest names change " + std::to_string(keptNewest);
+        return false;
+    }
+    if (countDraws && draws != keptDraws) {
+        *reason = "the file is damaged: its change log holds " + plural(draws, "logged draw", "logged draws") +
+                  " where its digest counts " + std::to_string(keptDraws) +
+                  (keptDraws > draws ? ", so logged draws have been lost from it" : "");
         return false;
     }
     return true;
@@ -724,7 +773,9 @@ bool readContents(const std::string& path, bool fullCheck, int logNewest, Conten
         if (out->integrity != "ok") return fail("the file is damaged (" + out->integrity + ")");
     }
     if (!readDraws(db.get(), out->version, &out->rows, &reason)) return fail(reason);
-    if (out->version >= 2 && (fullCheck || logNewest >= 0)) {
+    const bool readsLog = fullCheck || logNewest >= 0;
+    if (out->version >= 2 && !logDigestMatches(db.get(), readsLog, &reason)) return fail(reason);
+    if (out->version >= 2 && readsLog) {
         if (!readLog(db.get(), fullCheck ? 0 : logNewest, 0, &out->log, &reason)) return fail(reason);
         out->loggedChanges = static_cast<int>(out->log.size());
     }
@@ -856,7 +907,7 @@ public:
         BlockDigest digest;
         int rc;
         if (!currentDigest(db_, &digest, &rc)) return failed(rc, reason);
-        Statement keep(db_, "INSERT INTO digest (id, blocks, checksum) VALUES (1, ?1, ?2) "
+        Statement keep(db_, "INSERT INTO digest (id, blocks, checksum, changes, newest_change, logged_draws) VALUES (1, ?1, ?2, 0, 0, 0) "
                             "ON CONFLICT (id) DO UPDATE SET blocks = excluded.blocks, checksum = excluded.checksum");
         if (!keep.ok()) return failed(keep.prepareResult(), reason);
         keep.bind(1, digest.blocks());
@@ -942,6 +993,16 @@ bool logChange(sqlite3* db, const std::vector<LoggedDraw>& changes, const std::s
         logDraw.bind(5, changedDrawChecksum(id, c.number, before, after));
         if ((rc = logDraw.step()) != SQLITE_DONE) return failed(rc);
     }
+    // The digest row is there: the blocks were written before, in this same transaction.
+    Statement count(db, "UPDATE digest SET changes = changes + 1, newest_change = ?1, logged_draws = logged_draws + ?2");
+    if (!count.ok()) return failed(count.prepareResult());
+    count.bind(1, id);
+    count.bind(2, static_cast<sqlite3_int64>(changes.size()));
+    if ((rc = count.step()) != SQLITE_DONE) return failed(rc);
+    if (sqlite3_changes(db) != 1) {
+        *reason = "the digest of the store is missing";
+        return false;
+    }
     if (written) *written = StoreChange{static_cast<int>(id), made, source, changes};
     return true;
 }
@@ -972,7 +1033,7 @@ bool requireCurrentLayout(sqlite3* db, const std::string& denied, std::string* r
         *reason = reasonOf(db, rc, denied);
         return false;
     }
-    return digestMatches(db, digest, reason);
+    return digestMatches(db, digest, reason) && logDigestMatches(db, false, reason);
 }
 
 // The work of one write transaction: given the open database and the cause to name for a refused
@@ -1048,7 +1109,7 @@ std::string changeName(const StoreChange& c) {
 TransactionBody undoChanges(int newest, int onlyId, StoreChange* done) {
     return [newest, onlyId, done](sqlite3* db, const std::string& denied, std::string* reason) {
         std::vector<StoreChange> log;
-        if (!readLog(db, onlyId ? 0 : newest, onlyId, &log, reason)) return false;
+        if (!logDigestMatches(db, true, reason) || !readLog(db, onlyId ? 0 : newest, onlyId, &log, reason)) return false;
         std::vector<StoreChange> undone;
         if (onlyId) {
             if (log.empty() || log.back().id != onlyId) {

@@ -235,6 +235,12 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
                         "(SELECT draws, checksum FROM old.draws WHERE block = 3) WHERE block = 3").c_str());
              fs::remove(p + ".old");
          }, "its blocks of stored draws are not the ones it last wrote"},
+        // Every row left matches its checksum, and the draws are the same: only the log lost an entry.
+        {"a change entry and its logged draws deleted by another program", [](const std::string& p) {
+             std::string error;
+             ASSERT_TRUE(DrawStore(p).save(1, d(1, 2, 3, 4, 6), &error)) << error;
+             rawSql(p, "DELETE FROM changed_draws WHERE change = 1; DELETE FROM changes WHERE id = 1");
+         }, "its change log holds 1 change where its digest counts 2, so changes have been lost from it"},
         {"a trigger of another program", [](const std::string& p) {
              rawSql(p, "CREATE TRIGGER wipe AFTER INSERT ON draws BEGIN DELETE FROM draws; END");
          }, "it holds a trigger 'wipe' that this program never made"},

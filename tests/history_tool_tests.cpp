@@ -264,22 +264,40 @@ TEST_F(HistoryTool, UndoOfAChangeThatALaterChangeTouchedIsRefused) {
     EXPECT_EQ(run({"undo", "0"}).status, 2);
 }
 
-// The log is checksummed like the draws: an entry changed by another program is damage, for
-// log, check and undo alike, and nothing is written.
-TEST_F(HistoryTool, AChangedLogEntryIsReportedAsDamage) {
-    ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")}).status, 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(store().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE changes SET source = 'import elsewhere.csv'", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-    const std::string bytes = bytesOf(store());
-    for (const char* command : {"log", "check", "undo"}) {
-        const ToolRun r = run({command});
-        EXPECT_EQ(r.status, 1) << command;
-        EXPECT_NE(r.err.find("the file is damaged: change 1 of the change log does not match its checksum"), std::string::npos)
-            << command << ": " << r.err;
+// The log is checksummed like the draws, and counted in the store's digest: an entry changed by
+// another program, or taken away whole, is damage for log, check and undo alike (an undo would
+// otherwise take back the change before the lost one), and nothing is written.
+TEST_F(HistoryTool, ADamagedLogIsReportedAsDamage) {
+    struct Case {
+        const char* name;
+        const char* spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an entry changed", "UPDATE changes SET source = 'import elsewhere.csv' WHERE id = 2",
+         "change 2 of the change log does not match its checksum"},
+        {"the newest entry deleted with its logged draws", "DELETE FROM changed_draws WHERE change = 2; DELETE FROM changes WHERE id = 2",
+         "its change log holds 1 change where its digest counts 2, so changes have been lost from it"},
+        {"the logged draws of an entry deleted", "DELETE FROM changed_draws WHERE change = 1",
+         "its change log holds 1 logged draw where its digest counts 3, so logged draws have been lost from it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(store());
+        ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n840,1,2,3,4,5\n1001,1,2,3,4,5\n")}).status, 0);
+        ASSERT_EQ(run({"import", csvFile("draw,n1,n2,n3,n4,n5\n840,6,7,8,9,10\n")}).status, 0);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.spoil, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string bytes = bytesOf(store());
+        for (const char* command : {"log", "check", "undo"}) {
+            const ToolRun r = run({command});
+            EXPECT_EQ(r.status, 1) << command;
+            EXPECT_NE(r.err.find(std::string("the file is damaged: ") + c.reason), std::string::npos) << command << ": " << r.err;
+        }
+        EXPECT_EQ(bytesOf(store()), bytes);
     }
-    EXPECT_EQ(bytesOf(store()), bytes);
 }
 
 TEST_F(HistoryTool, UndoIsRefusedWhileTheProgramRuns) {
