@@ -15,10 +15,10 @@ constexpr ButtonSpec kExitProgram{Cmd::ExitProgram, "Exit Program", 259, 260, 12
 } // namespace
 
 MainWindow::MainWindow() : AnalysisWindow(nullptr, "Tarnwick Lottery Analyzer", 0, "menum") {
-    for (const WindowSpec& spec : WindowCatalogue())
-        if (spec.mainButton.id != 0) {
-            addButtons({spec.mainButton});
-            addCommand(spec.mainButton.id, [](int id) { OpenFromMainWindow(id); });
+    for (const WindowSpec& row : WindowCatalogue())
+        if (row.mainButton.id != 0) {
+            addButtons({row.mainButton});
+            addCommand(row.mainButton.id, [](int id) { OpenFromMainWindow(id); });
         }
     addButtons({kExitProgram});
     addCommand(Cmd::ExitProgram, [](int) { ExitProgram(); });
@@ -47,7 +47,7 @@ MainWindow* TheMainWindow() { return mainWindow; }
 
 void OpenFromMainWindow(int buttonId) {
     if (ViewState != 0 || !mainWindow) return;
-    if (const WindowSpec* spec = WindowOfMainButton(buttonId)) OpenWindow(spec->viewState, *mainWindow);
+    if (const WindowSpec* row = WindowOfMainButton(buttonId)) OpenWindow(row->viewState, *mainWindow);
 }
 
 void ExitProgram() {

@@ -21,9 +21,9 @@ OpenedWindow analysisWindow; // opened from the main window
 OpenedWindow viewWindow;     // opened from a date window
 
 const WindowSpec& specOf(int viewState) {
-    const WindowSpec* spec = FindWindowSpec(viewState);
-    if (!spec) throw std::logic_error("no window in the catalogue for ViewState " + std::to_string(viewState));
-    return *spec;
+    const WindowSpec* row = FindWindowSpec(viewState);
+    if (!row) throw std::logic_error("no window in the catalogue for ViewState " + std::to_string(viewState));
+    return *row;
 }
 
 void undoOpening(OpenedWindow& opened) {
@@ -43,8 +43,8 @@ AnalysisWindow::AnalysisWindow(platform::Window* owner, std::string title, int v
 }
 
 std::string AnalysisWindow::copiedText() const {
-    const WindowSpec* spec = FindWindowSpec(viewState_);
-    return spec && spec->figures ? spec->figures() : std::string();
+    const WindowSpec* row = FindWindowSpec(viewState_);
+    return row && row->figures ? row->figures() : std::string();
 }
 
 void AnalysisWindow::command(int id) {
@@ -58,8 +58,8 @@ void AnalysisWindow::command(int id) {
 }
 
 void AnalysisWindow::closeRequested() {
-    const WindowSpec* spec = FindWindowSpec(viewState_);
-    command(spec && spec->isView() ? Cmd::ExitView : Cmd::Exit);
+    const WindowSpec* row = FindWindowSpec(viewState_);
+    command(row && row->isView() ? Cmd::ExitView : Cmd::Exit);
 }
 
 void AnalysisWindow::addCommand(int id, Handler handler) { own_[id] = std::move(handler); }
@@ -89,8 +89,8 @@ void RefreshAfterSelection(AnalysisWindow& w) {
 }
 
 bool OpenWindow(int viewState, AnalysisWindow& owner) {
-    const WindowSpec* spec = FindWindowSpec(viewState);
-    if (!spec || !spec->factory) return false; // a window this build does not have
+    const WindowSpec* row = FindWindowSpec(viewState);
+    if (!row || !row->factory) return false; // a window this build does not have
     OpenedWindow opened;
     opened.owner = &owner;
     opened.viewStateBefore = ViewState;
@@ -99,14 +99,14 @@ bool OpenWindow(int viewState, AnalysisWindow& owner) {
             owner.enableMenuItem(id, false);
             opened.grayedItems.push_back(id);
         }
-    opened.window = spec->factory(owner);
+    opened.window = row->factory(owner);
     if (const int error = platform::WindowSystem::show(*opened.window)) {
         opened.window.reset();
         undoOpening(opened);
         if (!platform::WindowSystem::errorBox(&owner, error)) platform::WindowSystem::quit(error);
         return false;
     }
-    (spec->isView() ? viewWindow : analysisWindow) = std::move(opened);
+    (row->isView() ? viewWindow : analysisWindow) = std::move(opened);
     return true;
 }
 

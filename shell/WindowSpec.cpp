@@ -9,8 +9,8 @@ std::span<const WindowSpec> catalogue;
 
 template <typename Match>
 const WindowSpec* findRow(Match match) {
-    for (const WindowSpec& spec : catalogue)
-        if (match(spec)) return &spec;
+    for (const WindowSpec& row : catalogue)
+        if (match(row)) return &row;
     return nullptr;
 }
 } // namespace

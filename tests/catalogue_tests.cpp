@@ -26,11 +26,11 @@ protected:
     }
     // Opens a row's window as the user does: a view by its date window's view button, any other
     // by its main-window button.
-    void openOver(platform::Window& below, const WindowSpec& spec) {
-        if (spec.isView())
+    void openOver(platform::Window& below, const WindowSpec& row) {
+        if (row.isView())
             below.clickButton(Cmd::ViewButton);
         else
-            main->clickButton(spec.mainButton.id);
+            main->clickButton(row.mainButton.id);
         settle();
     }
     // The caption of the dialog a menu item of the window in front opens, closed at once.
@@ -47,36 +47,36 @@ protected:
 };
 
 TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefore) {
-    for (const WindowSpec& spec : ProgramWindows()) {
-        SCOPED_TRACE(spec.title);
-        const WindowSpec* from = spec.isView() ? FindWindowSpec(spec.openedFrom) : nullptr;
-        if (spec.isView()) {
+    for (const WindowSpec& row : ProgramWindows()) {
+        SCOPED_TRACE(row.title);
+        const WindowSpec* from = row.isView() ? FindWindowSpec(row.openedFrom) : nullptr;
+        if (row.isView()) {
             ASSERT_NE(from, nullptr);
             ASSERT_FALSE(from->isView());
             open(from->mainButton.id);
             ASSERT_EQ(ViewState, from->viewState);
         } else {
-            ASSERT_TRUE(main->hasButton(spec.mainButton.id));
-            EXPECT_EQ(main->buttonText(spec.mainButton.id), spec.mainButton.text);
-            EXPECT_EQ(helpCaption(spec.mainHelp.command), FindDialog(spec.mainHelp.dialog).caption);
+            ASSERT_TRUE(main->hasButton(row.mainButton.id));
+            EXPECT_EQ(main->buttonText(row.mainButton.id), row.mainButton.text);
+            EXPECT_EQ(helpCaption(row.mainHelp.command), FindDialog(row.mainHelp.dialog).caption);
         }
         platform::Window& below = front();
         const int stateBefore = ViewState;
         const auto menuBefore = menuState(below);
 
-        openOver(below, spec);
+        openOver(below, row);
         ASSERT_NE(&front(), &below);
-        EXPECT_EQ(ViewState, spec.viewState);
+        EXPECT_EQ(ViewState, row.viewState);
         EXPECT_EQ(front().owner(), &below);
-        EXPECT_EQ(front().title(), spec.title);
-        EXPECT_EQ(platform::WindowSystem::topLevelTitle(), spec.title);
-        EXPECT_EQ(front().menuName(), spec.menu);
+        EXPECT_EQ(front().title(), row.title);
+        EXPECT_EQ(platform::WindowSystem::topLevelTitle(), row.title);
+        EXPECT_EQ(front().menuName(), row.menu);
         EXPECT_EQ(front().menuBarTexts().back(), "Help");
-        EXPECT_TRUE(front().menuItemEnabled(spec.help.command));
-        EXPECT_EQ(helpCaption(spec.help.command), FindDialog(spec.help.dialog).caption);
+        EXPECT_TRUE(front().menuItemEnabled(row.help.command));
+        EXPECT_EQ(helpCaption(row.help.command), FindDialog(row.help.dialog).caption);
         for (const auto& [id, enabled] : menuState(below)) EXPECT_FALSE(enabled) << "menu item " << id << " below";
 
-        const int exit = spec.isView() ? Cmd::ExitView : Cmd::Exit;
+        const int exit = row.isView() ? Cmd::ExitView : Cmd::Exit;
         ASSERT_TRUE(front().hasButton(exit));
         front().clickButton(exit);
         settle();
@@ -85,7 +85,7 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
         EXPECT_EQ(menuState(below), menuBefore);
         EXPECT_EQ(platform::WindowSystem::topLevelTitle(), below.title());
 
-        if (spec.isView()) {
+        if (row.isView()) {
             front().clickButton(Cmd::Exit);
             settle();
         }
@@ -98,14 +98,14 @@ TEST_F(Catalogue, TheCloseButtonRunsTheExitOfTheWindowInFrontAndItsTitleBarIsTha
     using TitleBar = platform::Window::TitleBar;
     const TitleBar mainBar{.systemMenu = true, .minimizeBox = true};
     EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), mainBar);
-    for (const WindowSpec& spec : ProgramWindows()) {
-        SCOPED_TRACE(spec.title);
-        if (spec.isView()) open(FindWindowSpec(spec.openedFrom)->mainButton.id);
+    for (const WindowSpec& row : ProgramWindows()) {
+        SCOPED_TRACE(row.title);
+        if (row.isView()) open(FindWindowSpec(row.openedFrom)->mainButton.id);
         platform::Window& below = front();
         const int stateBefore = ViewState;
         const auto menuBefore = menuState(below);
-        openOver(below, spec);
-        ASSERT_EQ(ViewState, spec.viewState);
+        openOver(below, row);
+        ASSERT_EQ(ViewState, row.viewState);
         EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), TitleBar{}); // no system menu, no minimize box
 
         // While a help dialog is open, the close button closes the dialog only.
@@ -114,20 +114,20 @@ TEST_F(Catalogue, TheCloseButtonRunsTheExitOfTheWindowInFrontAndItsTitleBarIsTha
             dialogOpen = true;
             platform::WindowSystem::requestClose();
         });
-        front().chooseMenuItem(spec.help.command);
+        front().chooseMenuItem(row.help.command);
         platform::WindowSystem::setDialogHook(nullptr);
         settle();
         EXPECT_TRUE(dialogOpen);
-        EXPECT_EQ(ViewState, spec.viewState);
+        EXPECT_EQ(ViewState, row.viewState);
 
         platform::WindowSystem::requestClose();
-        EXPECT_EQ(ViewState, spec.viewState); // from the event loop, not inside the request
+        EXPECT_EQ(ViewState, row.viewState); // from the event loop, not inside the request
         settle();
         EXPECT_EQ(&front(), &below);
         EXPECT_EQ(ViewState, stateBefore);
         EXPECT_EQ(menuState(below), menuBefore);
-        EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), spec.isView() ? TitleBar{} : mainBar);
-        if (spec.isView()) {
+        EXPECT_EQ(platform::WindowSystem::topLevelTitleBar(), row.isView() ? TitleBar{} : mainBar);
+        if (row.isView()) {
             platform::WindowSystem::requestClose();
             settle();
         }
@@ -137,8 +137,8 @@ TEST_F(Catalogue, TheCloseButtonRunsTheExitOfTheWindowInFrontAndItsTitleBarIsTha
 
 TEST_F(Catalogue, TheMainMenuHelpsWithEveryWindowItOpensAndNothingElse) {
     std::vector<int> expected{Cmd::About};
-    for (const WindowSpec& spec : ProgramWindows())
-        if (!spec.isView()) expected.push_back(spec.mainHelp.command);
+    for (const WindowSpec& row : ProgramWindows())
+        if (!row.isView()) expected.push_back(row.mainHelp.command);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(main->menuItemIds(), expected);
 }

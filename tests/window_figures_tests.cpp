@@ -23,10 +23,10 @@ protected:
     // Opens the window of a ViewState as the user does: its main-window button, and for a view
     // its date window's view button after the steps taken there.
     void openWindow(int viewState, const std::function<void()>& inDateWindow = {}) {
-        const WindowSpec* spec = FindWindowSpec(viewState);
-        ASSERT_NE(spec, nullptr);
-        open((spec->isView() ? FindWindowSpec(spec->openedFrom) : spec)->mainButton.id);
-        if (!spec->isView()) return;
+        const WindowSpec* row = FindWindowSpec(viewState);
+        ASSERT_NE(row, nullptr);
+        open((row->isView() ? FindWindowSpec(row->openedFrom) : row)->mainButton.id);
+        if (!row->isView()) return;
         if (inDateWindow) inDateWindow();
         settle();
         front().clickButton(Cmd::ViewButton);
@@ -35,8 +35,8 @@ protected:
     // Back to the main window through each window's own exit.
     void closeAll() {
         for (int guard = 0; guard < 3 && &front() != main.get(); ++guard) {
-            const WindowSpec* spec = FindWindowSpec(ViewState);
-            front().clickButton(spec && spec->isView() ? Cmd::ExitView : Cmd::Exit);
+            const WindowSpec* row = FindWindowSpec(ViewState);
+            front().clickButton(row && row->isView() ? Cmd::ExitView : Cmd::Exit);
             settle();
         }
         ASSERT_EQ(&front(), main.get());

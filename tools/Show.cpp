@@ -24,7 +24,7 @@ struct Choice {
     TimeOfDay time;
 };
 
-struct Spec {
+struct ShowKind {
     const char* name;
     const char* options; // as the usage shows them
     int periods;         // --period 1..periods; 0 when the command has no period
@@ -35,7 +35,7 @@ struct Spec {
     Figures (*figures)(const DrawHistory&, const Choice&);
 };
 
-const Spec kSpecs[] = {
+const ShowKind kKinds[] = {
     {"frequency", "[--period 1..5]", 5, false, nullptr, false, false,
      [](const DrawHistory& h, const Choice& c) { return FrequencyFigures(h, c.period); }},
     {"regression", "[--number N|all]", 0, true, nullptr, false, false,
@@ -58,13 +58,13 @@ ShowOutcome refused(std::string message) { return {2, {}, std::move(message)}; }
 
 std::string whatList() {
     std::string list;
-    for (const Spec& s : kSpecs) list += std::string(list.empty() ? "" : ", ") + s.name;
+    for (const ShowKind& s : kKinds) list += std::string(list.empty() ? "" : ", ") + s.name;
     return list;
 }
 
 std::string usage() {
     std::string text = "usage: tarnwick-history show WHAT [options] [--csv|--json]\n";
-    for (const Spec& s : kSpecs) text += "  " + std::string(s.name) + (*s.options ? " " : "") + s.options + "\n";
+    for (const ShowKind& s : kKinds) text += "  " + std::string(s.name) + (*s.options ? " " : "") + s.options + "\n";
     return text + "DRAW is a draw number or a date as YYYY-MM-DD; N is 1..39.";
 }
 
@@ -124,15 +124,15 @@ std::optional<TimeOfDay> readTime(const std::string& text) {
 
 ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& args, const TimeOfDay& now) {
     if (args.empty()) return refused(usage());
-    const Spec* spec = nullptr;
-    for (const Spec& s : kSpecs)
-        if (args[0] == s.name) spec = &s;
-    if (!spec) return refused("show: no figures called '" + args[0] + "'; WHAT is one of " + whatList());
+    const ShowKind* kind = nullptr;
+    for (const ShowKind& s : kKinds)
+        if (args[0] == s.name) kind = &s;
+    if (!kind) return refused("show: no figures called '" + args[0] + "'; WHAT is one of " + whatList());
 
-    const std::string what = spec->name;
+    const std::string what = kind->name;
     Choice choice;
     choice.time = now;
-    choice.draw = spec->lastDrawByDefault ? history.TotalDraws - 1 : 0;
+    choice.draw = kind->lastDrawByDefault ? history.TotalDraws - 1 : 0;
     enum class Form { Text, Csv, Json } form = Form::Text;
     bool formGiven = false;
     std::set<std::string> given;
@@ -144,10 +144,10 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
             formGiven = true;
             continue;
         }
-        const bool known = (option == "--period" && spec->periods > 0) || (option == "--number" && spec->number) ||
-                           (spec->drawOption && option == spec->drawOption) || (option == "--time" && spec->time);
+        const bool known = (option == "--period" && kind->periods > 0) || (option == "--number" && kind->number) ||
+                           (kind->drawOption && option == kind->drawOption) || (option == "--time" && kind->time);
         if (!known) {
-            const std::string takes = *spec->options ? std::string("; it takes ") + spec->options : "; it takes no options";
+            const std::string takes = *kind->options ? std::string("; it takes ") + kind->options : "; it takes no options";
             return refused("show " + what + ": unknown option '" + option + "'" + takes + " [--csv|--json]");
         }
         // Each option once: a second --period would otherwise quietly win over the first.
@@ -156,8 +156,8 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
         const std::string& value = args[++i];
         if (option == "--period") {
             const std::optional<int> p = wholeNumber(value);
-            if (!p || *p < 1 || *p > spec->periods)
-                return refused("show " + what + ": --period must be 1.." + std::to_string(spec->periods) + ", not '" + value + "'");
+            if (!p || *p < 1 || *p > kind->periods)
+                return refused("show " + what + ": --period must be 1.." + std::to_string(kind->periods) + ", not '" + value + "'");
             choice.period = *p;
         } else if (option == "--number") {
             const std::optional<int> n = wholeNumber(value);
@@ -178,7 +178,7 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
         }
     }
 
-    const Figures figures = spec->figures(history, choice);
+    const Figures figures = kind->figures(history, choice);
     switch (form) {
     case Form::Csv: return {0, FiguresCsv(figures), {}};
     case Form::Json: return {0, FiguresJson(figures), {}};

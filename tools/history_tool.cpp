@@ -89,10 +89,10 @@ bool parseOptions(const Args& args, std::initializer_list<OptionSpec> specs, Opt
             optionsEnded = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const OptionSpec& s : specs)
-            if (a == s.name) spec = &s;
-        if (!spec) {
+            if (a == s.name) option = &s;
+        if (!option) {
             *error = "unknown option " + a;
             return false;
         }
@@ -100,11 +100,11 @@ bool parseOptions(const Args& args, std::initializer_list<OptionSpec> specs, Opt
             *error = a + " is given twice";
             return false;
         }
-        if (spec->takesValue && i + 1 >= args.size()) {
+        if (option->takesValue && i + 1 >= args.size()) {
             *error = a + " needs a value";
             return false;
         }
-        out->given[a] = spec->takesValue ? args[++i] : std::string();
+        out->given[a] = option->takesValue ? args[++i] : std::string();
     }
     return true;
 }

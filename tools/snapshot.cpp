@@ -76,12 +76,12 @@ int runSteps(MainWindow& main, int argc, char** argv) {
         const char* value = argv[++i];
         if (arg == "--window") {
             const std::optional<int> state = numberIn(value, 1, 13);
-            const WindowSpec* spec = state ? FindWindowSpec(*state) : nullptr;
-            const WindowSpec* from = spec && spec->isView() ? FindWindowSpec(spec->openedFrom) : spec;
+            const WindowSpec* row = state ? FindWindowSpec(*state) : nullptr;
+            const WindowSpec* from = row && row->isView() ? FindWindowSpec(row->openedFrom) : row;
             if (!from) return refuse(arg, value, "the ViewState of a window, 1..13");
             main.clickButton(from->mainButton.id);
             settle();
-            if (spec->isView() && front()) front()->clickButton(Cmd::ViewButton);
+            if (row->isView() && front()) front()->clickButton(Cmd::ViewButton);
         } else if (arg == "--tested") {
             const std::optional<int> n = numberIn(value, 1, 39);
             if (!n) return refuse(arg, value, "1..39");
