@@ -1,8 +1,8 @@
 #pragma once
-// The program's windows: a row for each (see shell/WindowSpec.h).
+// The program's windows: a row for each (see shell/WindowRows.h).
 #include <span>
 
-#include "shell/WindowSpec.h"
+#include "shell/WindowRows.h"
 
 namespace tk {
 

@@ -10,7 +10,7 @@
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
 #include "shell/SharedState.h"
-#include "shell/WindowSpec.h"
+#include "shell/WindowRows.h"
 
 namespace tk {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The help dialogs and the About box: each command opens its dialog resource modally.
-#include "shell/WindowSpec.h"
+#include "shell/WindowRows.h"
 
 namespace tk {
 

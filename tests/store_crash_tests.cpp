@@ -2,6 +2,7 @@
 // SQLite finds it sound, every save that returned is in it and nothing that was never saved.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <random>
 #include <thread>
@@ -41,6 +42,27 @@ int killWindowUs() {
     return static_cast<int>(std::clamp<long long>(2 * us, 12000, 100000)); // ten saves, within 12 to 100 ms
 }
 
+// Runs child(fd) in a process of its own, which reports down the pipe fd, and kills it after
+// delayUs; *readEnd is left holding what it reported before the kill (the caller reads and closes it).
+void runAndKill(int delayUs, const std::function<void(int)>& child, int* readEnd) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        child(fds[1]);
+        _exit(6); // the children run until they are killed
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    *readEnd = fds[0];
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << WEXITSTATUS(status);
+}
+
 // The child: loads the store as start-up does and appends draw after draw, telling the parent
 // each draw number once its save has returned.
 [[noreturn]] void saveForever(const std::string& path, int reportFd) {
@@ -66,27 +88,14 @@ TEST(StoreCrashSafety, KilledWhileSavingTheStoreKeepsEverySaveThatReturned) {
     int newest = 1000; // the newest draw in the store
     int committedUnreported = 0, kills = 0;
     for (; kills < 220; ++kills) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            saveForever(path, fds[1]);
-        }
-        close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << WEXITSTATUS(status);
-
+        int reports = -1;
+        ASSERT_NO_FATAL_FAILURE(runAndKill(delayUs(random), [&path](int fd) { saveForever(path, fd); }, &reports));
         int reported = newest, n = 0;
-        while (read(fds[0], &n, sizeof n) == sizeof n) {
+        while (read(reports, &n, sizeof n) == sizeof n) {
             EXPECT_EQ(n, reported + 1);
             reported = n;
         }
-        close(fds[0]);
+        close(reports);
 
         StoreSummary summary;
         std::string error;
@@ -147,27 +156,15 @@ TEST(StoreCrashSafety, KilledWhileUndoingTheStoreHoldsAllOrNoneOfTheUndo) {
     UndoState state; // as the store holds it
     int undos = 0, kills = 0;
     for (; kills < 150; ++kills) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            undoForever(path, state, fds[1]);
-        }
-        close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << WEXITSTATUS(status);
+        int reports = -1;
+        ASSERT_NO_FATAL_FAILURE(runAndKill(delayUs(random), [&path, state](int fd) { undoForever(path, state, fd); }, &reports));
         UndoState reported = state, r;
-        while (read(fds[0], &r, sizeof r) == sizeof r) {
+        while (read(reports, &r, sizeof r) == sizeof r) {
             EXPECT_EQ(r, reported.next());
             undos += reported.step != 0;
             reported = r;
         }
-        close(fds[0]);
+        close(reports);
 
         StoreSummary summary;
         std::string error;

@@ -10,7 +10,7 @@
 #include "resources/CommandIds.h"
 #include "resources/Resources.h"
 #include "shell/SharedState.h"
-#include "shell/WindowSpec.h"
+#include "shell/WindowRows.h"
 #include "tests/support/Fixtures.h"
 #include "tools/Show.h"
 

@@ -1,4 +1,4 @@
-#include "shell/WindowSpec.h"
+#include "shell/WindowRows.h"
 
 #include "resources/CommandIds.h"
 
