@@ -22,8 +22,21 @@ Rect Rect::intersected(const Rect& o) const {
     return r;
 }
 
+namespace {
+// Rows of a whole number of cache lines, and an odd one: a column (a bar, a tick, a guide) then
+// walks through every set of the caches. At 640 pixels a row is 40 lines, and a column's pixels
+// fall into an eighth of the sets, evicting each other; its stores cost half as much again.
+int paddedStride(int width) {
+    constexpr int kLine = 16; // pixels in a 64-byte cache line
+    int lines = (std::max(width, 1) + kLine - 1) / kLine;
+    if (lines % 2 == 0) ++lines;
+    return lines * kLine;
+}
+} // namespace
+
 Surface::Surface(int width, int height, Rgb fill)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), fill),
+    : width_(width), height_(height), stride_(paddedStride(width)),
+      pixels_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(std::max(height, 0)), fill),
       bounds_{0, 0, width, height}, clip_(bounds_) {}
 
 void Surface::fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
@@ -150,8 +163,8 @@ void Surface::dottedLine(int x, int y, int step, int length, bool horizontal, Rg
     first = std::max(first, 0);
     last = std::min(last, length);
     Rgb* const pixels = pixels_.data();
-    const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(y) * width_ + x;
-    const std::ptrdiff_t stride = horizontal ? step : static_cast<std::ptrdiff_t>(step) * width_;
+    const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(y) * stride_ + x;
+    const std::ptrdiff_t stride = horizontal ? step : static_cast<std::ptrdiff_t>(step) * stride_;
     for (int run = first - first % 6; run < last; run += 6) {
         const int end = std::min(run + 3, last);
         for (int i = std::max(run, first); i < end; ++i) pixels[origin + stride * i] = colour;
@@ -167,7 +180,7 @@ void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
     bottom = std::min(bottom, clip_.bottom);
     if (right <= left || bottom <= top) return;
     Rgb* const pixels = pixels_.data();
-    const std::ptrdiff_t stride = width_;
+    const std::ptrdiff_t stride = stride_;
     const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(top) * stride + left;
     const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(bottom - 1) * stride + left; // the last row's start
     const auto count = static_cast<std::size_t>(right - left);
@@ -187,8 +200,6 @@ void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
     if (count < kShortRow) {
         for (std::ptrdiff_t i = first; i <= last; i += stride)
             for (std::size_t k = 0; k < count; ++k) pixels[i + static_cast<std::ptrdiff_t>(k)] = colour;
-    } else if (count == static_cast<std::size_t>(width_)) { // whole rows: one block
-        fillRow(pixels + first, count * static_cast<std::size_t>(bottom - top), colour);
     } else {
         for (std::ptrdiff_t i = first; i <= last; i += stride) fillRow(pixels + i, count, colour);
     }

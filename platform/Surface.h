@@ -60,7 +60,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    Rgb pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    // Pixels from one row to the next in data(): a little more than the width (see the constructor).
+    int stride() const { return stride_; }
+    Rgb pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * stride_ + x)]; }
     const Rgb* data() const { return pixels_.data(); }
     Rgb* data() { return pixels_.data(); }
     void fill(Rgb colour);
@@ -99,13 +101,13 @@ public:
     void resetState();
 
 private:
-    Rgb* at(int x, int y) { return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x; }
+    Rgb* at(int x, int y) { return pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride_ + x; }
     void fillRect(int left, int top, int right, int bottom, Rgb colour); // exclusive far edges
     void dottedLine(int x, int y, int step, int length, bool horizontal, Rgb colour);
     template <bool Clipped>
     void slantedLine(int x1, int y1, int x2, int y2, const Pen& pen);
 
-    int width_, height_;
+    int width_, height_, stride_;
     std::vector<Rgb> pixels_;
     Rect bounds_;
     Rect clip_;
