@@ -50,14 +50,30 @@ Pen normalised(const Pen& pen) {
     return p;
 }
 
-// Rows shorter than this are cheaper as plain stores than as a call into the C library.
+// Four pixels, for the stores of short rows.
+using Four = Rgb __attribute__((vector_size(16)));
+
+// Rows shorter than this are cheaper as a few vector stores than as a call into the C library.
 constexpr std::size_t kShortRow = 16;
 
 // One row of one colour. The C library's wide-character fill stores 32-bit values with the
-// widest vector stores the processor has, at the speed of memset.
+// widest vector stores the processor has, at the speed of memset; a short row (a text box, a
+// glyph's span, a bar of a few pixels) is stored four pixels at a time, the last four overlapping
+// the ones before, without the call.
 void fillRow(Rgb* row, std::size_t count, Rgb colour) {
-    static_assert(sizeof(wchar_t) == sizeof(Rgb));
-    std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(colour), count);
+    if (count >= kShortRow) {
+        static_assert(sizeof(wchar_t) == sizeof(Rgb));
+        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(colour), count);
+        return;
+    }
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) row[i] = colour;
+        return;
+    }
+    const Four four = {colour, colour, colour, colour};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(row + i, &four, sizeof four);
+    if (i < count) std::memcpy(row + count - 4, &four, sizeof four);
 }
 
 } // namespace
@@ -165,10 +181,16 @@ void Surface::dottedLine(int x, int y, int step, int length, bool horizontal, Rg
     Rgb* const pixels = pixels_.data();
     const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(y) * stride_ + x;
     const std::ptrdiff_t stride = horizontal ? step : static_cast<std::ptrdiff_t>(step) * stride_;
-    for (int run = first - first % 6; run < last; run += 6) {
-        const int end = std::min(run + 3, last);
-        for (int i = std::max(run, first); i < end; ++i) pixels[origin + stride * i] = colour;
+    const auto partRun = [&](int run) {
+        for (int i = std::max(run, first), end = std::min(run + 3, last); i < end; ++i) pixels[origin + stride * i] = colour;
+    };
+    int run = first - first % 6;
+    partRun(run); // the first run may start inside or after its three pixels
+    for (run += 6; run + 3 <= last; run += 6) {
+        const std::ptrdiff_t k = origin + stride * run;
+        pixels[k] = pixels[k + stride] = pixels[k + 2 * stride] = colour;
     }
+    if (run < last) partRun(run); // the last run may end inside its three pixels
 }
 
 // One clip for the whole rectangle, then each row in one store loop: narrow columns (the bars,
@@ -197,12 +219,7 @@ void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
     default:
         break;
     }
-    if (count < kShortRow) {
-        for (std::ptrdiff_t i = first; i <= last; i += stride)
-            for (std::size_t k = 0; k < count; ++k) pixels[i + static_cast<std::ptrdiff_t>(k)] = colour;
-    } else {
-        for (std::ptrdiff_t i = first; i <= last; i += stride) fillRow(pixels + i, count, colour);
-    }
+    for (std::ptrdiff_t i = first; i <= last; i += stride) fillRow(pixels + i, count, colour);
 }
 
 void Surface::rectangle(int left, int top, int right, int bottom) { rectangle(left, top, right, bottom, pen_, brush_); }
