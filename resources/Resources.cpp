@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Xpm.h"
-
-#include "resources/icon_tk.xpm"
-#include "resources/title_bitmap.xpm"
-
 namespace tk {
 
 namespace {
@@ -42,14 +37,6 @@ const platform::DialogResource& FindDialog(std::string_view name) {
     return d ? *d : none;
 }
 
-const platform::Bitmap& TitleBitmap() {
-    static const platform::Bitmap bitmap = platform::bitmapFromXpm(title_bitmap_xpm);
-    return bitmap;
-}
-
-const platform::Bitmap& IconBitmap() {
-    static const platform::Bitmap bitmap = platform::bitmapFromXpm(icon_tk_xpm);
-    return bitmap;
-}
+// TitleBitmap and IconBitmap are decoded from their XPM sources at build time (tools/bitmap_tables.cpp).
 
 } // namespace tk
