@@ -1,29 +1,21 @@
-// Cold start to first frame: the program's start-up, its store of draws included, ended as soon as
-// the main window's first frame is on the screen. Run it under /usr/bin/time (bench/first_frame.sh
-// runs it with no store and with 30,000 stored draws) for the figures.
+// Cold start to first frame: the program's own start-up (the store's lock, the second-start
+// socket, the icon, the stored draws, the main window), ended as soon as the main window's first
+// frame is on the screen. Run it under /usr/bin/time (bench/first_frame.sh runs it with no store
+// and with 30,000 stored draws, beside tarnwick-qt-first-frame) for the figures.
 #include <chrono>
 #include <cstdio>
 
 #include "app/AnalyzerApp.h"
-#include "app/MainWindow.h"
-#include "app/StoredDraws.h"
-#include "app/WindowCatalog.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
-#include "platform/Application.h"
 #include "platform/Window.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    tk::platform::Application application(argc, argv, tk::AnalyzerApp::Name, tk::AnalyzerApp::DesktopId);
-    tk::RegisterAllWindows();
-    tk::InstallStoredDraws(tk::DefaultStorePath());
-    tk::MainWindow main;
     tk::platform::WindowSystem::setFirstFrameHook([start] {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::printf("first frame after %.1f ms (from main), %d draws\n", ms, static_cast<int>(tk::History.TotalDraws));
         tk::platform::WindowSystem::quit(0);
     });
-    tk::platform::WindowSystem::show(main);
-    return application.exec();
+    tk::AnalyzerApp app(argc, argv);
+    return app.run();
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Starts an Xvfb, then the program's start-up to its first frame several times, under /usr/bin/time:
-# wall time of the whole process and its peak resident memory; first with no stored draws, then
-# with a store of 30,000 appended draws made by tarnwick-history import.
+# Starts an Xvfb, then the program's start-up to its first frame and the same-widget Qt window's
+# (bench/qt_first_frame.cpp) in turn, several times each, under /usr/bin/time: wall time of the
+# whole process and its peak resident memory; first with no stored draws, then with a store of
+# 30,000 appended draws made by tarnwick-history import. The last lines give the medians and the
+# median of the pairs' ratios (program / Qt window).
 #   bash bench/first_frame.sh build [runs]
 set -euo pipefail
 build=${1:-build}
@@ -14,9 +16,23 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
 awk 'BEGIN { print "draw,n1,n2,n3,n4,n5"; for (n = 1001; n <= 31000; n++) { a = n % 35 + 1; print n "," a "," a+1 "," a+2 "," a+3 "," a+4 } }' >"$work/draws.csv"
 XDG_DATA_HOME="$work/full" "$build/tarnwick-history" import "$work/draws.csv" >/dev/null
+# Seconds of wall time (bash's clock, to the microsecond) and peak resident kilobytes of one run.
+timed() {
+  local start=$EPOCHREALTIME kb
+  kb=$(/usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -1)
+  echo "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }') $kb"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+XDG_DATA_HOME="$work/empty" "$build/bench/tarnwick-first-frame" >/dev/null # warm the caches
+"$build/bench/tarnwick-qt-first-frame" 2>/dev/null
 for store in empty full; do
-  echo "store: $store"
-  for i in $(seq "$runs"); do
-    XDG_DATA_HOME="$work/$store" /usr/bin/time -f "process %e s, peak resident %M KB" "$build/bench/tarnwick-first-frame"
+  : >"$work/pairs"
+  for _ in $(seq "$runs"); do
+    read -r ours ours_kb < <(XDG_DATA_HOME="$work/$store" timed "$build/bench/tarnwick-first-frame")
+    read -r qt qt_kb < <(timed "$build/bench/tarnwick-qt-first-frame")
+    echo "store $store: program $ours s, $ours_kb KB; Qt window $qt s, $qt_kb KB"
+    echo "$ours $qt" >>"$work/pairs"
   done
+  echo "store $store: median program $(cut -d' ' -f1 "$work/pairs" | median) s, Qt window $(cut -d' ' -f2 "$work/pairs" | median) s," \
+    "ratio $(awk '{ print $1 / $2 }' "$work/pairs" | median)"
 done
