@@ -1,7 +1,8 @@
 #pragma once
 // The parts the draw CSV reader is made of, shared by its three files and by nothing else: the
-// dialect and the header (CsvHeader.cpp), the fields of a row (CsvFields.cpp), and the rows and
-// their rules (DrawCsv.cpp). Plain C++ without UI includes.
+// dialect and the header (CsvHeader.cpp), the fields of a row (CsvFields.cpp), the rows and
+// their rules (DrawCsv.cpp), and what an import of them does (DrawImport.cpp). Plain C++
+// without UI includes.
 #include <array>
 #include <string>
 #include <string_view>
@@ -55,5 +56,10 @@ DateForm DateFormOf(std::string_view text);
 // A name taken from the file, as the summary shows it: blanks around it left out, at most
 // kExcerptLength characters, bytes outside printable ASCII written as \xNN.
 std::string Shown(std::string_view name);
+
+// A draw's numbers as "3, 4, 20, 22, 34", or "no result".
+std::string DrawText(const Draw& d);
+// "draw 7 (Friday April 10, 1992)".
+std::string DrawAndDate(int number);
 
 } // namespace tk::csv

@@ -1,3 +1,5 @@
+// The rows of a draw CSV and their rules, read a line at a time from text, a file or standard
+// input, and the history written out as CSV.
 #include "history/DrawCsv.h"
 
 #include <algorithm>
@@ -20,26 +22,7 @@ namespace {
 
 using csv::YearMonthDay;
 
-std::string drawText(const Draw& d) {
-    if (d.empty()) return "no result";
-    std::string s;
-    for (std::size_t i = 0; i < d.n.size(); ++i) {
-        if (i) s += ", ";
-        s += std::to_string(d.n[i]);
-    }
-    return s;
-}
-
-bool sameNumbers(const Draw& a, const Draw& b) {
-    std::array<std::uint8_t, 5> x = a.n, y = b.n;
-    std::sort(x.begin(), x.end());
-    std::sort(y.begin(), y.end());
-    return x == y;
-}
-
 long dateKey(const CalendarDate& d) { return d.year * 10000L + d.month * 100L + d.day; }
-
-std::string drawAndDate(int number) { return "draw " + std::to_string(number) + " (" + DateTextOf(number - 1) + ")"; }
 
 // The draw number whose day the date is, by the draw calendar; 0 with a reason for a date on
 // which no draw falls.
@@ -67,7 +50,7 @@ int drawOnDate(const YearMonthDay& date, const std::string& shown, std::string* 
     if (date.day > GridMonthLength(date.month, date.year))
         *reason = shown + " is not a date";
     else
-        *reason = shown + " is no draw day: the draws around it are " + drawAndDate(lo) + " and " + drawAndDate(lo + 1);
+        *reason = shown + " is no draw day: the draws around it are " + csv::DrawAndDate(lo) + " and " + csv::DrawAndDate(lo + 1);
     return 0;
 }
 
@@ -239,14 +222,14 @@ private:
             const int onDate = drawOnDate(date, shown, reason);
             if (onDate == 0) return false;
             if (format.hasDraw && onDate != number)
-                return named(reason, shown + " is the day of " + drawAndDate(onDate) + ", not of " +
-                                         drawAndDate(static_cast<int>(number)));
+                return named(reason, shown + " is the day of " + csv::DrawAndDate(onDate) + ", not of " +
+                                         csv::DrawAndDate(static_cast<int>(number)));
             number = onDate;
         }
         row.number = static_cast<int>(number);
         if (!row.draw.wellFormed())
             return named(reason, "draw " + std::to_string(row.number) + " is not five different numbers from 1 to 39 (" +
-                                     drawText(row.draw) + ")");
+                                     csv::DrawText(row.draw) + ")");
         if (lineOf_.size() <= static_cast<std::size_t>(row.number)) lineOf_.resize(static_cast<std::size_t>(row.number) + 1, 0);
         int& first = lineOf_[static_cast<std::size_t>(row.number)];
         if (first) return named(reason, "draw " + std::to_string(row.number) + " appears again (first on line " + std::to_string(first) + ")");
@@ -324,72 +307,9 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
-// Appended draws continue the history: in draw order they follow on from TotalDraws.
-bool checkContinuation(const DrawCsv& csv, const DrawHistory& current, std::vector<const CsvRow*>* sorted, CsvProblem* problem) {
-    sorted->clear();
-    sorted->reserve(csv.rows.size());
-    for (const CsvRow& r : csv.rows) sorted->push_back(&r);
-    std::sort(sorted->begin(), sorted->end(), [](const CsvRow* a, const CsvRow* b) { return a->number < b->number; });
-    int next = current.TotalDraws + 1;
-    for (const CsvRow* r : *sorted) {
-        if (r->number < next) continue;
-        if (r->number != next) {
-            *problem = CsvProblem{r->line, "draw " + std::to_string(r->number) + " leaves a gap: the history ends at draw " +
-                                               std::to_string(next - 1)};
-            return false;
-        }
-        ++next;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string CsvProblem::text() const { return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason; }
-
-std::string CsvFormat::columnsRead() const {
-    std::string out;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const CsvColumn& c = columns[i];
-        std::string how;
-        switch (c.kind) {
-        case CsvColumn::Number: how = nameOf(c); break;
-        case CsvColumn::Numbers: how = "n1 to n5, all five in one field"; break;
-        case CsvColumn::Draw: how = "the draw number"; break;
-        case CsvColumn::Date:
-            if (date == DateForm::None)
-                how = "the date, in the form of its first date (the file holds none)";
-            else
-                how = std::string("the date, written ") + csv::DateFormName(date) +
-                      (dateFromValues ? " (told from its values)" : " (as its name says)");
-            break;
-        case CsvColumn::Ignored: how = "ignored"; break;
-        }
-        out += "  column " + std::to_string(i + 1) + ", '" + c.name + "': " + how + "\n";
-    }
-    return out;
-}
-
-std::string CsvFormat::ignored() const {
-    std::string out;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].kind != CsvColumn::Ignored) continue;
-        const std::string name = columns[i].name.empty() ? "(column " + std::to_string(i + 1) + ", unnamed)" : columns[i].name;
-        out += (out.empty() ? "" : ", ") + name;
-    }
-    return out;
-}
-
-std::string FormatSummary(const CsvFormat& format, bool columns) {
-    std::string out = "Format: " + format.describe() + "\n";
-    // A file whose every column is named as the summary names it needs no line for each.
-    const bool plain = !(format.hasDate && format.dateFromValues) &&
-                       std::all_of(format.columns.begin(), format.columns.end(),
-                                   [&format](const CsvColumn& c) { return csv::Lowered(c.name) == format.nameOf(c); });
-    if (columns && !plain) out += "Columns:\n" + format.columnsRead();
-    if (const std::string ignored = format.ignored(); !ignored.empty()) out += "Ignored columns: " + ignored + "\n";
-    return out;
-}
 
 bool ReadDrawCsvText(std::string_view text, DrawCsv* csv, CsvProblem* problem) {
     std::size_t at = 0;
@@ -440,45 +360,6 @@ bool ReadDrawCsvFile(const std::string& path, DrawCsv* csv, CsvProblem* problem)
     return ok;
 }
 
-std::vector<StoredDraw> ImportPlan::toStore() const {
-    std::vector<StoredDraw> rows;
-    rows.reserve(changed.size() + appended.size());
-    for (const DrawChange& c : changed) rows.push_back({c.number, c.after});
-    rows.insert(rows.end(), appended.begin(), appended.end());
-    return rows;
-}
-
-bool PlanImport(const DrawCsv& csv, const DrawHistory& current, ImportPlan* plan, CsvProblem* problem) {
-    std::vector<const CsvRow*> sorted;
-    if (!checkContinuation(csv, current, &sorted, problem)) return false;
-    *plan = ImportPlan{};
-    for (const CsvRow* r : sorted) {
-        if (r->number > current.TotalDraws) {
-            plan->appended.push_back({r->number, r->draw});
-        } else if (const Draw& before = current.byNumber(r->number); sameNumbers(before, r->draw)) {
-            ++plan->identical;
-        } else {
-            plan->changed.push_back({r->number, before, r->draw});
-        }
-    }
-    plan->totalDraws = current.TotalDraws + static_cast<int>(plan->appended.size());
-    return true;
-}
-
-std::string ImportSummary(const CsvFormat& format, const ImportPlan& plan, bool columns) {
-    std::string out = FormatSummary(format, columns);
-    out += "Draws appended: " + std::to_string(plan.appended.size());
-    if (!plan.appended.empty())
-        out += plan.appended.size() == 1 ? " (draw " + std::to_string(plan.appended.front().number) + ")"
-                                         : " (draws " + std::to_string(plan.appended.front().number) + " to " +
-                                               std::to_string(plan.appended.back().number) + ")";
-    out += "\nDraws changed: " + std::to_string(plan.changed.size()) + "\n";
-    for (const DrawChange& c : plan.changed)
-        out += "  " + drawAndDate(c.number) + ": " + drawText(c.before) + " -> " + drawText(c.after) + "\n";
-    out += "Rows identical to the history: " + std::to_string(plan.identical) + "\n";
-    return out;
-}
-
 std::string HistoryCsv(const DrawHistory& history) {
     std::string out = kDrawCsvHeader;
     out += '\n';
@@ -490,19 +371,6 @@ std::string HistoryCsv(const DrawHistory& history) {
         out.append(line, static_cast<std::size_t>(len));
     }
     return out;
-}
-
-bool ParseDrawCsv(const std::string& text, const DrawHistory& current, std::vector<StoredDraw>* rows, std::string* error) {
-    DrawCsv csv;
-    CsvProblem problem;
-    std::vector<const CsvRow*> sorted;
-    if (!ReadDrawCsvText(text, &csv, &problem) || !checkContinuation(csv, current, &sorted, &problem)) {
-        if (error) *error = problem.text();
-        return false;
-    }
-    rows->clear();
-    for (const CsvRow* r : sorted) rows->push_back({r->number, r->draw});
-    return true;
 }
 
 bool ReadTextFile(const std::string& path, std::string* text, std::string* error) {
