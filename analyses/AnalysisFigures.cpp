@@ -238,8 +238,13 @@ Figures SkipFigures(const DrawHistory& history, int number, int timePeriod) {
     f.field("number", number);
     f.field("title", trimmed(table.periodTitle));
     // Row q holds the skips of 10q .. 10q + 9 draws, the last cell those of 99 or more.
+    // A spreadsheet reads "+4" as the number 4, so the CSV names the column "skips+4".
     f.columns = {"skips"};
-    for (int c = 0; c <= 9; ++c) f.columns.push_back("+" + std::to_string(c));
+    f.csvColumns = {"skips"};
+    for (int c = 0; c <= 9; ++c) {
+        f.columns.push_back("+" + std::to_string(c));
+        f.csvColumns.push_back("skips+" + std::to_string(c));
+    }
     for (int q = 0; q <= 9; ++q) {
         std::vector<FigureValue>& row = f.rows.emplace_back();
         row.push_back(10 * q);
@@ -248,11 +253,16 @@ Figures SkipFigures(const DrawHistory& history, int number, int timePeriod) {
     return f;
 }
 
-Figures RandomFigures(const std::array<std::uint8_t, 5>& set) {
-    std::array<std::uint8_t, 5> shown = set;
+Figures RandomFigures(const std::array<std::uint8_t, 5>& drawn, const TimeOfDay& drawnAt) {
+    std::array<std::uint8_t, 5> shown = drawn;
     SortRandomSet(shown);
     Figures f;
     f.command = "random";
+    char time[32];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d.%02d", drawnAt.hour, drawnAt.minute, drawnAt.second, drawnAt.hundredths);
+    f.field("time", time);
+    f.field("seed", static_cast<long long>(SeedFromTime(drawnAt)));
+    f.field("drawn_order", std::vector<long long>(drawn.begin(), drawn.end()));
     f.columns = {"slot", "number"};
     for (std::size_t k = 0; k < shown.size(); ++k) f.rows.push_back({static_cast<int>(k) + 1, shown[k]});
     return f;
@@ -264,23 +274,15 @@ Figures RandomFiguresAt(const TimeOfDay& t) {
     const auto savedClock = RandomClock;
     const auto savedSet = RandomSet;
     const auto savedSeed = RandomSeed;
+    const auto savedTime = RandomTime;
     RandomClock = [t] { return t; };
     GenerateRandomSet();
     const std::array<std::uint8_t, 5> drawnSet = RandomSet;
-    const std::uint32_t seed = SeedFromTime(t);
     RandomClock = savedClock;
     RandomSet = savedSet;
     RandomSeed = savedSeed;
-
-    Figures f = RandomFigures(drawnSet);
-    char time[32];
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.hundredths);
-    f.fields.clear();
-    f.field("time", time);
-    f.field("seed", static_cast<long long>(seed));
-    std::vector<long long> order(drawnSet.begin(), drawnSet.end());
-    f.field("drawn_order", std::move(order));
-    return f;
+    RandomTime = savedTime;
+    return RandomFigures(drawnSet, t);
 }
 
 } // namespace tk

@@ -13,7 +13,7 @@ std::string ConjunctionWindowFigures() { return FiguresCsv(ConjunctionFigures(Hi
 std::string OverdueWindowFigures() { return FiguresCsv(OverdueFigures(History)); }
 std::string PatternsWindowFigures() { return FiguresCsv(PatternsFigures(History)); }
 std::string SkipTableWindowFigures() { return FiguresCsv(SkipFigures(History, TestedNumber, TimePeriod)); }
-std::string RandomWindowFigures() { return FiguresCsv(RandomFigures(RandomSet)); }
+std::string RandomWindowFigures() { return FiguresCsv(RandomFiguresAt(RandomTime)); }
 std::string FrequencyChartWindowFigures() { return FiguresCsv(ChartFigures(History, SelectedDraw)); }
 std::string TrendGraphWindowFigures() { return FiguresCsv(TrendFigures(History, SelectedDraw, DrawLimit, TestedNumber)); }
 
