@@ -50,6 +50,13 @@ std::array<std::string, 4> regressionTexts(const PeriodLine& l) {
             drawn(l.freqText, kFreqChars)};
 }
 
+// The same figures as numbers, after the texts so that the texts' keys keep their places: at
+// full precision in JSON, to six decimals in text and CSV, nothing where the window shows
+// --.---.
+std::array<FigureValue, 4> regressionValues(const PeriodLine& l) {
+    return {FigureValue(l.factor, 6), FigureValue(l.cor, 6), FigureValue(l.percent, 6), FigureValue(l.freq, 6)};
+}
+
 } // namespace
 
 Figures FrequencyFigures(const DrawHistory& history, int period) {
@@ -76,6 +83,8 @@ Figures RegressionFigures(const DrawHistory& history, int number) {
         for (int p = 1; p <= 5; ++p)
             for (const char* part : regressionParts) f.columns.push_back(std::string(kPeriodKeys[p]) + "_" + part);
         f.columns.push_back("drawn");
+        for (int p = 1; p <= 5; ++p)
+            for (const char* part : regressionParts) f.columns.push_back(std::string(kPeriodKeys[p]) + "_" + part + "_value");
         for (int n = 1; n <= 39; ++n) {
             const RegressionAnalysis a = ComputeRegressionAnalysis(history, n);
             std::vector<FigureValue>& row = f.rows.emplace_back();
@@ -85,6 +94,8 @@ Figures RegressionFigures(const DrawHistory& history, int number) {
             int drawnCount = 0;
             for (int r = 1; r <= kRingSlots; ++r) drawnCount += a.drawnFlags[static_cast<std::size_t>(r)];
             row.push_back(drawnCount);
+            for (int p = 1; p <= 5; ++p)
+                for (const FigureValue& v : regressionValues(a.lines[static_cast<std::size_t>(p)])) row.push_back(v);
         }
         return f;
     }
@@ -94,10 +105,12 @@ Figures RegressionFigures(const DrawHistory& history, int number) {
         if (a.drawnFlags[static_cast<std::size_t>(r)]) drawnIn.push_back(drawOfRow(history, r));
     f.field("number", number);
     f.field("drawn_in", std::move(drawnIn));
-    f.columns = {"period", "title", "factor", "cor", "percent", "freq"};
+    f.columns = {"period", "title", "factor", "cor", "percent", "freq", "factor_value", "cor_value", "percent_value", "freq_value"};
     for (int p = 1; p <= 5; ++p) {
-        const std::array<std::string, 4> texts = regressionTexts(a.lines[static_cast<std::size_t>(p)]);
-        f.rows.push_back({p, PeriodTitle(p), texts[0], texts[1], texts[2], texts[3]});
+        const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
+        const std::array<std::string, 4> texts = regressionTexts(l);
+        const std::array<FigureValue, 4> values = regressionValues(l);
+        f.rows.push_back({p, PeriodTitle(p), texts[0], texts[1], texts[2], texts[3], values[0], values[1], values[2], values[3]});
     }
     return f;
 }

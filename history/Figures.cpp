@@ -1,6 +1,7 @@
 #include "history/Figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "history/Json.h"
@@ -33,6 +34,7 @@ std::string FigureValue::text() const {
     switch (kind_) {
     case Kind::Whole: return std::to_string(whole_);
     case Kind::Real: {
+        if (std::isnan(real_)) return {}; // as JSON's null
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.*f", decimals_, real_);
         return buffer;

@@ -22,7 +22,8 @@ public:
     FigureValue(const char* v) : kind_(Kind::Text), text_(v) {}
     FigureValue(std::vector<long long> v) : kind_(Kind::List), list_(std::move(v)) {}
 
-    // As text and CSV show it: empty for nothing, reals to their decimals, lists joined by blanks.
+    // As text and CSV show it: empty for nothing (and for a real that is not a number), reals to
+    // their decimals, lists joined by blanks.
     std::string text() const;
 
     Kind kind() const { return kind_; }

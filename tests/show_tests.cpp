@@ -1,7 +1,9 @@
 // The show command answered in-process: every figure read from the result the window paints from,
 // the figures of the built-in history that the help texts quote, a history with entered draws, and
 // command lines that cannot be answered.
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -263,6 +265,41 @@ TEST(Show, QuotedFiguresOfTheBuiltinHistory) {
     for (std::size_t r = 0; r < skips.rows.size(); ++r)
         for (int c = 0; c <= 9; ++c) sum += std::stoi(skips.cell(r, "skips+" + std::to_string(c)));
     EXPECT_EQ(sum, 2);
+}
+
+// Each regression text has its number beside it, after the texts' keys, which keep their order:
+// the number rounds to the text, sign and all, and is null where the window shows --.---.
+TEST(Show, RegressionTextsHaveTheirNumbersBesideThem) {
+    const DrawHistory h = DrawHistory::builtin();
+    int blanks = 0;
+    for (int n = 1; n <= 39; ++n) {
+        const nlohmann::ordered_json j =
+            nlohmann::ordered_json::parse(show(h, {"regression", "--number", std::to_string(n), "--json"}));
+        for (const auto& row : j["rows"]) {
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : row.items()) keys.push_back(key);
+            EXPECT_EQ(keys, (std::vector<std::string>{"period", "title", "factor", "cor", "percent", "freq", "factor_value",
+                                                      "cor_value", "percent_value", "freq_value"}));
+            for (const char* part : {"factor", "cor", "percent", "freq"}) {
+                std::string text = row[part].get<std::string>();
+                for (const char* wrap : {"{", "%}", "%"})
+                    if (const std::size_t at = text.find(wrap); at != std::string::npos) text.erase(at, std::strlen(wrap));
+                text.erase(0, text.find_first_not_of(' '));
+                const auto& value = row[std::string(part) + "_value"];
+                if (text == "--.---") {
+                    EXPECT_TRUE(value.is_null()) << n << " " << part;
+                    ++blanks;
+                    continue;
+                }
+                ASSERT_TRUE(value.is_number()) << n << " " << part;
+                const int decimals = static_cast<int>(text.size() - text.find('.') - 1);
+                char rounded[64];
+                std::snprintf(rounded, sizeof rounded, "%.*f", decimals, value.get<double>());
+                EXPECT_EQ(rounded, text) << n << " " << part;
+            }
+        }
+    }
+    EXPECT_GT(blanks, 0) << "some number is drawn in none of a period's draws";
 }
 
 TEST(Show, EnteredDrawsChangeTheFigures) {
