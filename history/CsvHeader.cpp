@@ -121,14 +121,14 @@ bool dateColumn(std::string_view field, DateForm* form, NamedForm* named) {
     return true;
 }
 
-// n1 .. n5 by the names sites give them: 1..5 for a number column, 0 for none, and any other
+// n1 .. n5 by the names sites give them: 1..5 for a number column, 0 for none, and a larger
 // count for a column that names a number past the fifth ("Ball 6").
 int numberColumn(const std::string& key) {
     for (const char* prefix : {"n", "ball", "number", "no", "num"}) {
         const std::size_t length = std::char_traits<char>::length(prefix);
         if (key.size() <= length || key.compare(0, length, prefix) != 0) continue;
         long value = 0;
-        if (ParseWhole(std::string_view(key).substr(length), &value)) return value >= 1 ? static_cast<int>(value) : -1;
+        if (ParseWhole(std::string_view(key).substr(length), &value) && value >= 1) return static_cast<int>(value);
     }
     return 0;
 }
@@ -164,7 +164,7 @@ bool ReadHeader(std::string_view line, CsvFormat* format, std::string* reason) {
         DateForm form = DateForm::None;
         NamedForm named = NamedForm::Absent;
         if (const int n = numberColumn(key); n != 0) {
-            if (n < 1 || n > 5)
+            if (n > 5)
                 return refuse(reason, Excerpt(Trimmed(field)) + " would be a number past the fifth: a draw is five numbers");
             if (numberAt[n - 1]) return twice("n" + std::to_string(n) + " is", static_cast<std::size_t>(numberAt[n - 1]));
             if (numbersAt) return twice("the numbers are", numbersAt);

@@ -4,7 +4,9 @@
 //
 // A file is read a line at a time and never held whole: a line longer than kMaxCsvLineLength
 // is refused when it is reached, and what is kept per row is its draw, so that memory stays
-// bounded by the kMaxDraws rows a file can give without repeating a draw.
+// bounded by the kMaxDraws rows a file can give without repeating a draw. Rows whose slashed
+// dates read two ways wait for a date that tells the form; they are distinct dates of the
+// calendar's years, so they are bounded too (12 x 12 a year).
 #include <string>
 #include <string_view>
 #include <vector>
