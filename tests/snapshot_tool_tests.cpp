@@ -1,6 +1,7 @@
 // tarnwick-snapshot run as a user runs it: the steps it refuses, with their status and reason, the
-// help dialogs it pictures and ends after, and its usage.
+// dialogs it pictures or closes and ends after, and its usage.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,15 @@ protected:
     }
     ~SnapshotTool() override { fs::remove_all(dir); }
 
-    // The tool over the built-in history, on data folders of the test's own. withDisplay false
-    // leaves out the environment the window system reads, as a plain shell may.
+    // The snapshot tool over the built-in history, on data folders of the test's own.
+    // withDisplay false leaves out the environment the window system reads, as a plain shell may.
     ToolRun run(std::vector<std::string> args, bool withDisplay = true) {
-        args.insert(args.begin(), {TK_SNAPSHOT_TOOL, "--builtin"});
+        args.insert(args.begin(), "--builtin");
+        return runProgram(TK_SNAPSHOT_TOOL, std::move(args), withDisplay);
+    }
+
+    ToolRun runProgram(const char* program, std::vector<std::string> args, bool withDisplay = true) {
+        args.insert(args.begin(), program);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -135,6 +141,24 @@ TEST_F(SnapshotTool, AHelpItemSentAsACommandIsPicturedAndTheToolEnds) {
     // The About box over the main window and a window's help over its window.
     EXPECT_EQ(run({"--command", "12", "--out", picture("about")}).status, 0);
     EXPECT_EQ(run({"--window", "13", "--command", "1152", "--out", picture("entry-help")}).status, 0);
+}
+
+TEST_F(SnapshotTool, AMessageBoxOfAStepIsClosedAndTold) {
+    // A full history: saving the next draw is refused with a message box.
+    std::string csv = "draw,n1,n2,n3,n4,n5\n";
+    for (int n = 1001; n <= 32767; ++n) csv += std::to_string(n) + ",1,2,3,4," + std::to_string(5 + n % 30) + "\n";
+    const std::string file = dir + "/full.csv";
+    std::ofstream(file) << csv;
+    ASSERT_EQ(runProgram(TK_HISTORY_TOOL, {"import", file}).status, 0);
+
+    const ToolRun r = runProgram(TK_SNAPSHOT_TOOL, {"--window", "7", "--command", "1022", "--command", "1020", "--click", "72,197",
+                                                    "--click", "113,197", "--click", "154,236", "--click", "195,353",
+                                                    "--click", "277,158", "--command", "1000", "--out", picture("full")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("tarnwick-snapshot: closed the dialog 'Enter New Data: The history already holds 32767 draws"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(picture("full")));
 }
 
 TEST_F(SnapshotTool, ASelectionIsTheOneTheNavigationMakes) {
