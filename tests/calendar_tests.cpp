@@ -1,11 +1,13 @@
 // The draw calendar: dates of the schedule eras and their skipped slots, the date texts and the
 // month arithmetic of the calendar panel.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "history/DateNavigation.h"
 #include "history/DrawCalendar.h"
 
 namespace tk {
@@ -126,6 +128,9 @@ TEST(DrawCalendar, DrawsAroundMarch2100FallOnGregorianDays) {
         EXPECT_EQ(FormatDrawDate(date), text) << draw;
         const chr::sys_days day{chr::year{date.year} / date.month / date.day};
         EXPECT_EQ(WeekdayNames[chr::weekday{day}.c_encoding()], date.weekdayName()) << draw;
+        // The month grid has the day to mark.
+        const CalendarPanel panel = MakeCalendarPanel(draw - 1, Draw{});
+        EXPECT_EQ(std::count(panel.marked.begin(), panel.marked.end(), true), 1) << draw;
     }
 }
 
