@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
-#include "history/InstanceLock.h"
+#include "store/DrawStore.h"
+#include "store/InstanceLock.h"
 #include "history/SaveDraw.h"
 #include "platform/Window.h"
 #include "app/Startup.h"

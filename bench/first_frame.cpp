@@ -9,7 +9,7 @@
 #include "app/StoredDraws.h"
 #include "app/WindowCatalog.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 

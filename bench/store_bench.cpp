@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "analyses/FrequencyChart.h"
 #include "history/BuiltinDraws.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "history/SaveDraw.h"
 #include "shell/AnalysisWindow.h"
 #include "shell/SharedState.h"

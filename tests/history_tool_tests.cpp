@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include "history/DrawStore.h"
-#include "history/InstanceLock.h"
+#include "store/DrawStore.h"
+#include "store/InstanceLock.h"
 #include "tests/support/Files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "app/StoredDraws.h"
 #include "tests/support/Fixtures.h"
 

@@ -10,7 +10,7 @@
 #include "analyses/AnalysisFigures.h"
 #include "history/DrawCalendar.h"
 #include "history/DrawDateLookup.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 namespace tk {
 

@@ -16,9 +16,9 @@
 #include "history/DrawCalendar.h"
 #include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "history/FairnessReport.h"
-#include "history/InstanceLock.h"
+#include "store/InstanceLock.h"
 #include "tools/Show.h"
 
 namespace {

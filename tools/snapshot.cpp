@@ -25,7 +25,7 @@
 
 #include "analyses/RandomSet.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"

@@ -1,13 +1,19 @@
 #pragma once
 // The user's draw store: the draws that differ from or extend the built-in history, kept in one
 // SQLite file and laid over the built-in history at start-up. Plain C++ without UI includes; all
-// SQL and file handling of the program lives behind this header.
+// SQL and file handling of the program lives behind this header, in the files of store/ each with
+// its own part: Sqlite (the connection, statements and the wording of SQLite's failures),
+// FileFormat (header, schema, layouts and the upgrade), Blocks (the stored draws and their
+// digest), ChangeLog (the log and undo), Folders (the data folder and its syncs), Transaction
+// (one durable write, and the making of a new store), Reading (start-up, check and log), and this
+// facade. InstanceLock guards the store against a second writer.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "history/Draw.h"
 #include "history/DrawHistory.h"
+#include "history/StoredDraw.h"
 
 namespace tk {
 
@@ -19,12 +25,6 @@ constexpr int kStoreSchemaVersion = 2;
 std::string DefaultStoreFolder();
 // The store file of the program: draws.sqlite in DefaultStoreFolder().
 std::string DefaultStorePath();
-
-struct StoredDraw {
-    int number = 0; // draw number 1..kMaxDraws
-    Draw draw;
-    friend bool operator==(const StoredDraw&, const StoredDraw&) = default;
-};
 
 // One draw of a logged change: its numbers before and after. No numbers before: the change
 // appended the draw; none after: it took the draw away again (an undo of an append).

@@ -1,0 +1,137 @@
+// Reading a store: the draws for start-up, the whole file for `check`, the change log for `log`.
+// Reading never changes the file, beyond SQLite rolling back the journal of a save that a crash
+// cut short; a missing file is an empty store, and a file that is not one of ours is refused
+// before SQLite opens it.
+#include "store/DrawStore.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+#include "store/Blocks.h"
+#include "store/ChangeLog.h"
+#include "store/FileFormat.h"
+#include "store/Folders.h"
+#include "store/Sqlite.h"
+
+namespace tk {
+
+using namespace store;
+
+namespace {
+
+struct Contents {
+    bool exists = false;
+    int version = 0;
+    std::vector<StoredDraw> rows;
+    std::string integrity;
+    int loggedChanges = 0;
+    std::vector<StoreChange> log; // when asked for
+};
+
+// Opens and reads the whole store. Never changes the file, beyond rolling back the journal of a
+// save that was cut short; a missing file is an empty store.
+// logNewest: how many of the newest log entries to read into out->log (0 all, -1 none).
+bool readContents(const std::string& path, bool fullCheck, int logNewest, Contents* out, std::string* error) {
+    const auto fail = [&](const std::string& reason) {
+        if (error) *error = "The draw store " + path + " cannot be used: " + reason + ".";
+        return false;
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        return fail(fileProblem(path, errno, false));
+    }
+    if (!S_ISREG(st.st_mode)) return fail("it is not a file");
+    out->exists = true;
+
+    Header header;
+    std::string reason;
+    if (!readHeader(path, &header, &reason) || !acceptHeader(header, &reason)) return fail(reason);
+    out->version = header.version;
+    Database db;
+    std::vector<std::string> schema;
+    int rc = openForReading(&db, path, &schema);
+    if (rc != SQLITE_OK) return fail(reasonOf(db.get(), rc, fileProblem(path, EACCES, false)));
+    // The journal's rollback may have taken the file back to an earlier layout.
+    sqlite3_int64 version = 0;
+    if (!singleInt(db.get(), "PRAGMA user_version", &version, &rc)) return fail(reasonOf(db.get(), rc));
+    out->version = static_cast<int>(version);
+    if (out->version < 1 || out->version > kStoreSchemaVersion) return fail("it changed while it was read; try again");
+    if (!schemaIs(db.get(), out->version, &reason)) return fail(reason);
+
+    {
+        // Start-up reads the draws alone, so it checks their table alone; `check` checks everything.
+        Statement check(db.get(), fullCheck ? "PRAGMA integrity_check" : "PRAGMA quick_check(draws)");
+        if (!check.ok()) return fail(reasonOf(db.get(), check.prepareResult()));
+        while ((rc = check.step()) == SQLITE_ROW) {
+            if (!out->integrity.empty()) out->integrity += "; ";
+            out->integrity += check.text(0);
+        }
+        if (rc != SQLITE_DONE) return fail(reasonOf(db.get(), rc));
+        if (out->integrity != "ok") return fail("the file is damaged (" + out->integrity + ")");
+    }
+    if (!readDraws(db.get(), out->version, &out->rows, &reason)) return fail(reason);
+    const bool readsLog = fullCheck || logNewest >= 0;
+    if (out->version >= 2 && !logDigestMatches(db.get(), readsLog, &reason)) return fail(reason);
+    if (out->version >= 2 && readsLog) {
+        if (!readLog(db.get(), fullCheck ? 0 : logNewest, 0, &out->log, &reason)) return fail(reason);
+        out->loggedChanges = static_cast<int>(out->log.size());
+    }
+    return true;
+}
+
+DrawHistory historyWith(const std::vector<StoredDraw>& rows) {
+    std::vector<Draw> archive(kBuiltinDraws.begin(), kBuiltinDraws.end());
+    archive.reserve(static_cast<std::size_t>(kBuiltinCount) + rows.size());
+    for (const StoredDraw& r : rows) {
+        if (r.number <= kBuiltinCount)
+            archive[static_cast<std::size_t>(r.number - 1)] = r.draw;
+        else
+            archive.push_back(r.draw); // validated: they follow on without a gap
+    }
+    return DrawHistory(std::move(archive));
+}
+
+} // namespace
+
+bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std::string* error) {
+    Contents contents;
+    if (!readContents(path, false, -1, &contents, error)) return false;
+    *rows = std::move(contents.rows);
+    return true;
+}
+
+bool LoadCurrentHistory(const std::string& path, DrawHistory* history, std::string* error) {
+    Contents contents;
+    if (!readContents(path, false, -1, &contents, error)) return false;
+    DrawHistory loaded = historyWith(contents.rows);
+    if (!loaded.invariantsHold()) {
+        if (error) *error = "The draw store " + path + " cannot be used: its draws do not form a history.";
+        return false;
+    }
+    *history = std::move(loaded);
+    return true;
+}
+
+bool CheckStore(const std::string& path, StoreSummary* summary, std::string* error) {
+    Contents contents;
+    if (!readContents(path, true, -1, &contents, error)) return false;
+    *summary = StoreSummary{};
+    summary->exists = contents.exists;
+    summary->schemaVersion = contents.version;
+    summary->integrity = contents.exists ? contents.integrity : "no file";
+    summary->loggedChanges = contents.loggedChanges;
+    for (const StoredDraw& r : contents.rows) (r.number <= kBuiltinCount ? summary->changedDraws : summary->appendedDraws)++;
+    summary->totalDraws = kBuiltinCount + summary->appendedDraws;
+    return true;
+}
+
+bool ReadChangeLog(const std::string& path, int newest, std::vector<StoreChange>* changes, std::string* error) {
+    Contents contents;
+    if (!readContents(path, false, newest, &contents, error)) return false;
+    *changes = std::move(contents.log);
+    return true;
+}
+
+} // namespace tk
