@@ -42,8 +42,8 @@ int AnalyzerApp::run() {
     int code = 0;
     {
         MainWindow main;
+        platform::WindowSystem::setFirstFrameHook([&main] { ReportStoredDrawsProblem(main); });
         platform::WindowSystem::show(main);
-        ReportStoredDrawsProblem(main);
         code = application.exec();
         DiscardOpenWindows();
         platform::WindowSystem::processPending();

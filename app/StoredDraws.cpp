@@ -14,17 +14,23 @@ namespace tk {
 namespace {
 std::shared_ptr<DrawStore> store;
 std::string startupProblem;
+bool verified = false;
+
+std::string runsOnBuiltin(const std::string& error) {
+    return error + " The program runs on its built-in history of " + std::to_string(History.TotalDraws) +
+           " draws and leaves that file as it is; draws entered now cannot be saved until it is repaired or moved away.";
+}
 } // namespace
 
 void InstallStoredDraws(const std::string& path) {
     store = std::make_shared<DrawStore>(path);
     startupProblem.clear();
+    verified = false;
     StoredDrawsLoader = [] {
         std::string error;
         // On failure History keeps the built-in draws that start-up has just put there.
-        if (!store->load(&History, &error))
-            startupProblem = error + " The program runs on its built-in history of " + std::to_string(History.TotalDraws) +
-                             " draws and leaves that file as it is; draws entered now cannot be saved until it is repaired or moved away.";
+        verified = !store->load(&History, &error);
+        if (verified) startupProblem = runsOnBuiltin(error);
     };
     DurableDrawWriter = [](int number, const Draw& draw, std::string* error) { return store->save(number, draw, error); };
 }
@@ -34,9 +40,21 @@ void RemoveStoredDraws() {
     DurableDrawWriter = nullptr;
     store.reset();
     startupProblem.clear();
+    verified = false;
 }
 
 void ReportStoredDrawsProblem(platform::Window& parent) {
+    // The whole store is checked once, now that the first frame is on the screen; a store that
+    // fails is reported as a failed load would be, and the program goes on with the built-in
+    // history. No window but the main one can be open yet, so none shows the stored draws.
+    if (store && !verified) {
+        verified = true;
+        if (std::string error; !store->verify(&error)) {
+            History = DrawHistory::builtin();
+            History.TotalDraws = static_cast<std::int16_t>(History.RingCycles * kRingSlots + History.LastRingSlot);
+            startupProblem = runsOnBuiltin(error);
+        }
+    }
     if (startupProblem.empty()) return;
     const std::string text = std::move(startupProblem);
     startupProblem.clear();

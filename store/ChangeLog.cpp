@@ -88,20 +88,23 @@ bool logDigestMatches(sqlite3* db, bool countDraws, std::string* reason) {
     return true;
 }
 
-bool readLog(sqlite3* db, int newest, int sinceId, std::vector<StoreChange>* changes, std::string* reason) {
+namespace {
+
+// Reads every entry of the change log with its draws, newest first, checking every checksum and
+// that each entry's draws come in draw order, each once, as they are written.
+bool readEntries(sqlite3* db, std::vector<StoreChange>* changes, sqlite3_int64* drawsRead, std::string* reason) {
     const auto damaged = [&](const std::string& what) {
         *reason = "the file is damaged: " + what;
         return false;
     };
-    Statement entries(db, "SELECT id, made, source, checksum FROM changes WHERE id >= ?2 ORDER BY id DESC LIMIT ?1");
+    Statement entries(db, "SELECT id, made, source, checksum FROM changes ORDER BY id DESC");
     Statement draws(db, "SELECT number, before, after, checksum FROM changed_draws WHERE change = ?1 ORDER BY number");
     if (!entries.ok() || !draws.ok()) {
         *reason = reasonOf(db, entries.ok() ? draws.prepareResult() : entries.prepareResult());
         return false;
     }
-    entries.bind(1, newest > 0 ? newest : -1);
-    entries.bind(2, sinceId);
     int rc;
+    *drawsRead = 0;
     while ((rc = entries.step()) == SQLITE_ROW) {
         StoreChange change;
         const sqlite3_int64 id = entries.integer(0);
@@ -112,6 +115,7 @@ bool readLog(sqlite3* db, int newest, int sinceId, std::vector<StoreChange>* cha
         change.id = static_cast<int>(id);
         draws.reset();
         draws.bind(1, id);
+        sqlite3_int64 previous = 0;
         while ((rc = draws.step()) == SQLITE_ROW) {
             LoggedDraw d;
             const sqlite3_int64 number = draws.integer(0);
@@ -119,6 +123,11 @@ bool readLog(sqlite3* db, int newest, int sinceId, std::vector<StoreChange>* cha
             if (!draws.isInteger(3) || draws.integer(3) != changedDrawChecksum(id, number, before, after))
                 return damaged("draw " + std::to_string(number) + " of change " + std::to_string(id) +
                                " in the change log does not match its checksum");
+            // A damaged page can give a row twice, or out of its place, each row sound in itself.
+            if (number <= previous)
+                return damaged("change " + std::to_string(id) + " of the change log lists draw " + std::to_string(number) +
+                               (number == previous ? " twice" : " out of its order") + ", so part of the change cannot be read");
+            previous = number;
             d.number = static_cast<int>(number);
             d.before = unpackDraw(before);
             d.after = unpackDraw(after);
@@ -128,20 +137,44 @@ bool readLog(sqlite3* db, int newest, int sinceId, std::vector<StoreChange>* cha
             change.draws.push_back(d);
         }
         if (rc != SQLITE_DONE) break;
+        *drawsRead += static_cast<sqlite3_int64>(change.draws.size());
         changes->push_back(std::move(change));
     }
     if (rc != SQLITE_DONE) {
         *reason = reasonOf(db, rc);
         return false;
     }
-    if (newest == 0 && sinceId == 0) {
-        sqlite3_int64 orphans = 0;
-        if (!singleInt(db, "SELECT count(*) FROM changed_draws WHERE change NOT IN (SELECT id FROM changes)", &orphans, &rc)) {
-            *reason = reasonOf(db, rc);
-            return false;
-        }
-        if (orphans) return damaged("the change log holds draws of a change it does not hold");
+    sqlite3_int64 orphans = 0;
+    if (!singleInt(db, "SELECT count(*) FROM changed_draws WHERE change NOT IN (SELECT id FROM changes)", &orphans, &rc)) {
+        *reason = reasonOf(db, rc);
+        return false;
     }
+    if (orphans) return damaged("the change log holds draws of a change it does not hold");
+    return true;
+}
+
+} // namespace
+
+bool readLog(sqlite3* db, std::vector<StoreChange>* changes, std::string* reason) {
+    std::vector<StoreChange> read;
+    sqlite3_int64 drawsRead = 0;
+    if (!logDigestMatches(db, true, reason) || !readEntries(db, &read, &drawsRead, reason)) return false;
+    // The counts above scan whole tables; the entries were read a change at a time, through the
+    // key. Damage inside a table can end such a read early without an error, so what was read
+    // must add up to what the digest counts as well.
+    sqlite3_int64 keptChanges = 0, keptDraws = 0;
+    int rc;
+    if (!singleInt(db, "SELECT changes FROM digest", &keptChanges, &rc) || !singleInt(db, "SELECT logged_draws FROM digest", &keptDraws, &rc)) {
+        *reason = reasonOf(db, rc);
+        return false;
+    }
+    if (static_cast<sqlite3_int64>(read.size()) != keptChanges || drawsRead != keptDraws) {
+        *reason = "the file is damaged: its change log reads as " + std::to_string(read.size()) + " changes with " +
+                  std::to_string(drawsRead) + " logged draws where its digest counts " + std::to_string(keptChanges) + " with " +
+                  std::to_string(keptDraws) + ", so part of it cannot be read";
+        return false;
+    }
+    *changes = std::move(read);
     return true;
 }
 
@@ -201,15 +234,18 @@ std::string changeName(const StoreChange& c) {
 // draws that taking back an append would leave.
 TransactionBody undoChanges(int newest, int onlyId, StoreChange* done) {
     return [newest, onlyId, done](sqlite3* db, const std::string& denied, std::string* reason) {
+        // Every entry and logged draw is checked, not only those taken back: the log is the
+        // undo's evidence, and a part of it that cannot be read could be a part of the change.
         std::vector<StoreChange> log;
-        if (!logDigestMatches(db, true, reason) || !readLog(db, onlyId ? 0 : newest, onlyId, &log, reason)) return false;
+        if (!readLog(db, &log, reason)) return false;
         std::vector<StoreChange> undone;
         if (onlyId) {
-            if (log.empty() || log.back().id != onlyId) {
+            const auto it = std::find_if(log.begin(), log.end(), [onlyId](const StoreChange& c) { return c.id == onlyId; });
+            if (it == log.end()) {
                 *reason = "the change log holds no change " + std::to_string(onlyId);
                 return false;
             }
-            undone.push_back(log.back());
+            undone.push_back(*it);
         } else {
             if (static_cast<int>(log.size()) < newest) {
                 *reason = log.empty() ? "the change log is empty: there is nothing to undo"
@@ -217,7 +253,7 @@ TransactionBody undoChanges(int newest, int onlyId, StoreChange* done) {
                                             (log.size() == 1 ? " change" : " changes");
                 return false;
             }
-            undone = log;
+            undone.assign(log.begin(), log.begin() + newest);
         }
         StoredBlocks blocks(db, denied);
         std::map<int, std::optional<Draw>> before; // each touched draw as it is now

@@ -25,9 +25,10 @@ sqlite3_int64 changedDrawChecksum(sqlite3_int64 change, sqlite3_int64 number, sq
 // id of the newest and, with countDraws, how many logged draws.
 bool logDigestMatches(sqlite3* db, bool countDraws, std::string* reason);
 
-// Reads the newest entries of the change log (all of them for newest 0) from change sinceId on,
-// with their draws, newest first, checking every checksum.
-bool readLog(sqlite3* db, int newest, int sinceId, std::vector<StoreChange>* changes, std::string* reason);
+// Reads the whole change log with its draws, newest first, and verifies all of it: every
+// checksum, each entry's draws in order and each once, and the entries and draws read against
+// what the digest counts, so that a log cut short, by a deleted row or a damaged page, is refused.
+bool readLog(sqlite3* db, std::vector<StoreChange>* changes, std::string* reason);
 
 // The log entry of a change, inside the caller's transaction, after the blocks are written.
 bool logChange(sqlite3* db, const std::vector<LoggedDraw>& changes, const std::string& source, const std::string& denied,

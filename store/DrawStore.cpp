@@ -46,6 +46,13 @@ bool DrawStore::load(DrawHistory* history, std::string* error) {
     return !loadFailed_;
 }
 
+bool DrawStore::verify(std::string* error) {
+    if (loadFailed_) return false;
+    StoreSummary summary;
+    loadFailed_ = !CheckStore(path_, &summary, error);
+    return !loadFailed_;
+}
+
 bool DrawStore::save(int number, const Draw& draw, std::string* error) {
     return saveAll({StoredDraw{number, draw}}, kDataEntrySource, error);
 }

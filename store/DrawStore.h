@@ -68,8 +68,9 @@ bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std
 // the checksums of the change log included.
 bool CheckStore(const std::string& path, StoreSummary* summary, std::string* error);
 
-// The newest entries of the change log (all of them for newest 0), newest first, each checked
-// against its checksum. No store, or one of the first layout, has an empty log.
+// The newest entries of the change log (all of them for newest 0), newest first. The whole store
+// is checked first, as CheckStore checks it, so that no part of a damaged log is shown as if it
+// were the log. No store, or one of the first layout, has an empty log.
 bool ReadChangeLog(const std::string& path, int newest, std::vector<StoreChange>* changes, std::string* error);
 
 // Makes the store's folder (owner only, each new folder synced into its parent) and checks that
@@ -92,8 +93,13 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // LoadCurrentHistory, remembering the outcome.
+    // LoadCurrentHistory, remembering the outcome. It reads only what start-up needs, so that the
+    // first frame does not wait for the check of the whole file: verify() does that afterwards.
     bool load(DrawHistory* history, std::string* error);
+    // CheckStore after a successful load; on failure the store is treated as a failed load from
+    // then on (every save refused). Every save, import and undo checks the whole store again in
+    // its own transaction before it writes, so nothing is written into a store that fails this.
+    bool verify(std::string* error);
     // Writes one draw in one durable transaction, creating the folder (owner only) and the file
     // when missing. A draw equal to its built-in entry removes the stored row instead.
     bool save(int number, const Draw& draw, std::string* error);

@@ -211,7 +211,28 @@ bool schemaIs(sqlite3* db, int layout, std::string* reason) {
     return false;
 }
 
-bool requireCurrentLayout(sqlite3* db, const std::string& denied, std::string* reason) {
+bool checkIntegrity(sqlite3* db, bool whole, std::string* integrity, std::string* reason) {
+    Statement check(db, whole ? "PRAGMA integrity_check" : "PRAGMA quick_check(draws)");
+    if (!check.ok()) {
+        *reason = reasonOf(db, check.prepareResult());
+        return false;
+    }
+    int rc;
+    integrity->clear();
+    while ((rc = check.step()) == SQLITE_ROW) {
+        if (!integrity->empty()) *integrity += "; ";
+        *integrity += check.text(0);
+    }
+    if (rc != SQLITE_DONE) {
+        *reason = reasonOf(db, rc);
+        return false;
+    }
+    if (*integrity == "ok") return true;
+    *reason = "the file is damaged (" + *integrity + ")";
+    return false;
+}
+
+bool requireSoundStore(sqlite3* db, const std::string& denied, std::string* reason) {
     sqlite3_int64 version = 0;
     int rc;
     if (!singleInt(db, "PRAGMA user_version", &version, &rc)) {
@@ -223,14 +244,12 @@ bool requireCurrentLayout(sqlite3* db, const std::string& denied, std::string* r
         return false;
     }
     if (!schemaIs(db, static_cast<int>(version), reason)) return false;
+    std::string integrity;
+    if (!checkIntegrity(db, true, &integrity, reason)) return false;
     if (version != kStoreSchemaVersion) return upgradeFromLayout1(db, denied, reason);
-    // A store whose digest fails would have its damage written over by the new digest.
-    BlockDigest digest;
-    if (!currentDigest(db, &digest, &rc)) {
-        *reason = reasonOf(db, rc, denied);
-        return false;
-    }
-    return digestMatches(db, digest, reason) && logDigestMatches(db, false, reason);
+    std::vector<StoredDraw> rows;
+    std::vector<StoreChange> log;
+    return readDraws(db, static_cast<int>(version), &rows, reason) && readLog(db, &log, reason);
 }
 
 int openForReading(Database* db, const std::string& path, std::vector<std::string>* schema) {

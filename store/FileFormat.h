@@ -35,10 +35,16 @@ std::vector<std::string> schemaOf(sqlite3* db, int* rc);
 // True when the database holds exactly the objects of the given layout; otherwise the reason.
 bool schemaIs(sqlite3* db, int layout, std::string* reason);
 
-// Inside the caller's transaction: the store must be exactly one of our layouts; layout 1 is
-// upgraded on the spot, in the same transaction as the change that needs it. A store whose
-// digest fails is refused, since the change would write its damage over with a new digest.
-bool requireCurrentLayout(sqlite3* db, const std::string& denied, std::string* reason);
+// SQLite's own check of the file (whole, or the draws table alone for a quick one); false with
+// "the file is damaged (...)" unless it finds the file sound. *integrity: what it said.
+bool checkIntegrity(sqlite3* db, bool whole, std::string* integrity, std::string* reason);
+
+// Inside the caller's transaction, before any change: the store must be exactly one of our
+// layouts and pass everything `check` verifies (SQLite's check, every block and the digest,
+// and the whole change log), since a change written into a damaged store would hide its damage
+// under a new digest, or act on a log that no longer says what was done. Layout 1 is upgraded
+// on the spot, in the same transaction as the change that needs it.
+bool requireSoundStore(sqlite3* db, const std::string& denied, std::string* reason);
 
 // Opens a store for reading. Read-only, so that reading never changes the file; only when SQLite
 // finds the journal of a save that a crash cut short, which a read-only connection may not roll

@@ -26,13 +26,13 @@ struct Contents {
     std::vector<StoredDraw> rows;
     std::string integrity;
     int loggedChanges = 0;
-    std::vector<StoreChange> log; // when asked for
+    std::vector<StoreChange> log; // with fullCheck
 };
 
 // Opens and reads the whole store. Never changes the file, beyond rolling back the journal of a
 // save that was cut short; a missing file is an empty store.
-// logNewest: how many of the newest log entries to read into out->log (0 all, -1 none).
-bool readContents(const std::string& path, bool fullCheck, int logNewest, Contents* out, std::string* error) {
+// fullCheck: everything `check` verifies, the whole log read into out->log.
+bool readContents(const std::string& path, bool fullCheck, Contents* out, std::string* error) {
     const auto fail = [&](const std::string& reason) {
         if (error) *error = "The draw store " + path + " cannot be used: " + reason + ".";
         return false;
@@ -60,24 +60,13 @@ bool readContents(const std::string& path, bool fullCheck, int logNewest, Conten
     if (out->version < 1 || out->version > kStoreSchemaVersion) return fail("it changed while it was read; try again");
     if (!schemaIs(db.get(), out->version, &reason)) return fail(reason);
 
-    {
-        // Start-up reads the draws alone, so it checks their table alone; `check` checks everything.
-        Statement check(db.get(), fullCheck ? "PRAGMA integrity_check" : "PRAGMA quick_check(draws)");
-        if (!check.ok()) return fail(reasonOf(db.get(), check.prepareResult()));
-        while ((rc = check.step()) == SQLITE_ROW) {
-            if (!out->integrity.empty()) out->integrity += "; ";
-            out->integrity += check.text(0);
-        }
-        if (rc != SQLITE_DONE) return fail(reasonOf(db.get(), rc));
-        if (out->integrity != "ok") return fail("the file is damaged (" + out->integrity + ")");
-    }
+    // Start-up reads the draws alone, so it checks their table alone, and the log only against
+    // the digest's count of its entries; `check` and `log` verify everything.
+    if (!checkIntegrity(db.get(), fullCheck, &out->integrity, &reason)) return fail(reason);
     if (!readDraws(db.get(), out->version, &out->rows, &reason)) return fail(reason);
-    const bool readsLog = fullCheck || logNewest >= 0;
-    if (out->version >= 2 && !logDigestMatches(db.get(), readsLog, &reason)) return fail(reason);
-    if (out->version >= 2 && readsLog) {
-        if (!readLog(db.get(), fullCheck ? 0 : logNewest, 0, &out->log, &reason)) return fail(reason);
-        out->loggedChanges = static_cast<int>(out->log.size());
-    }
+    if (out->version >= 2 && !(fullCheck ? readLog(db.get(), &out->log, &reason) : logDigestMatches(db.get(), false, &reason)))
+        return fail(reason);
+    out->loggedChanges = static_cast<int>(out->log.size());
     return true;
 }
 
@@ -97,14 +86,14 @@ DrawHistory historyWith(const std::vector<StoredDraw>& rows) {
 
 bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std::string* error) {
     Contents contents;
-    if (!readContents(path, false, -1, &contents, error)) return false;
+    if (!readContents(path, false, &contents, error)) return false;
     *rows = std::move(contents.rows);
     return true;
 }
 
 bool LoadCurrentHistory(const std::string& path, DrawHistory* history, std::string* error) {
     Contents contents;
-    if (!readContents(path, false, -1, &contents, error)) return false;
+    if (!readContents(path, false, &contents, error)) return false;
     DrawHistory loaded = historyWith(contents.rows);
     if (!loaded.invariantsHold()) {
         if (error) *error = "The draw store " + path + " cannot be used: its draws do not form a history.";
@@ -116,7 +105,7 @@ bool LoadCurrentHistory(const std::string& path, DrawHistory* history, std::stri
 
 bool CheckStore(const std::string& path, StoreSummary* summary, std::string* error) {
     Contents contents;
-    if (!readContents(path, true, -1, &contents, error)) return false;
+    if (!readContents(path, true, &contents, error)) return false;
     *summary = StoreSummary{};
     summary->exists = contents.exists;
     summary->schemaVersion = contents.version;
@@ -129,7 +118,9 @@ bool CheckStore(const std::string& path, StoreSummary* summary, std::string* err
 
 bool ReadChangeLog(const std::string& path, int newest, std::vector<StoreChange>* changes, std::string* error) {
     Contents contents;
-    if (!readContents(path, false, newest, &contents, error)) return false;
+    // The log is verified whole, as undo verifies it, whatever part of it is shown.
+    if (!readContents(path, true, &contents, error)) return false;
+    if (newest > 0 && contents.log.size() > static_cast<std::size_t>(newest)) contents.log.resize(static_cast<std::size_t>(newest));
     *changes = std::move(contents.log);
     return true;
 }

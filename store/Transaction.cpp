@@ -61,7 +61,7 @@ bool writeTransaction(const std::string& target, bool fresh, int busyTimeoutMs, 
     };
     if (fresh) {
         if (!createCurrentLayout(db.get(), &rc)) return rollback(reasonOf(db.get(), rc, denied));
-    } else if (std::string why; !requireCurrentLayout(db.get(), denied, &why)) {
+    } else if (std::string why; !requireSoundStore(db.get(), denied, &why)) {
         return rollback(why);
     }
     if (std::string why; !body(db.get(), denied, &why)) return rollback(why);

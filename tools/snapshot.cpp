@@ -161,7 +161,11 @@ int main(int argc, char** argv) {
     std::string storeProblem;
     if (!builtinOnly)
         StoredDrawsLoader = [&storeProblem] {
-            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem)) History = DrawHistory::builtin();
+            // The program checks the whole store once its first frame is shown; a picture is
+            // made of the history only when that check would pass.
+            StoreSummary summary;
+            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem) || !CheckStore(DefaultStorePath(), &summary, &storeProblem))
+                History = DrawHistory::builtin();
         };
     platform::Application::ensureOffscreen();
     RegisterAllWindows();
