@@ -1,5 +1,6 @@
 // The user's draw store: what survives a restart, what a store that cannot be used does to the
 // program (nothing but a message), and what a failed save leaves behind (nothing at all).
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "analyses/FrequencyChart.h"
@@ -288,6 +290,110 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
         StoreSummary summary;
         EXPECT_FALSE(CheckStore(path, &summary, &error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) after[entry.path()] = bytesOf(entry.path());
+        EXPECT_EQ(after, files);
+    }
+}
+
+// The history tool on the data folder of the test, as a user runs it; standard error and output
+// together, and the exit status.
+struct ToolResult {
+    int status = -1;
+    std::string text;
+};
+
+ToolResult runTool(const std::string& dataHome, const std::string& arguments) {
+    const std::string command = "env -i XDG_DATA_HOME=" + dataHome + " HOME=" + dataHome + " PATH=/usr/bin:/bin " +
+                                TK_HISTORY_TOOL + " " + arguments + " 2>&1";
+    ToolResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.text.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The page of the logged draws: with a dozen rows it is a single leaf page, its cell pointers
+// right after its eight-byte header.
+std::size_t loggedDrawsPage(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::size_t offset = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = 'changed_draws'",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        offset = static_cast<std::size_t>(sqlite3_column_int64(st, 0) - 1) * static_cast<std::size_t>(sqlite3_column_int64(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_GT(offset, 0u);
+    return offset;
+}
+
+// Damage to the change log, through every command that reads or writes it and through start-up:
+// each refuses, naming the damage, and no file of the data folder changes by a byte. The log
+// holds an import of draws 1 to 10 (change 1) and an appended draw 1001 (change 2).
+TEST_F(StoredDrawsProgram, ADamagedChangeLogIsRefusedByUndoLogCheckImportAndStartUp) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a logged draw missing", [](const std::string& p) { rawSql(p, "DELETE FROM changed_draws WHERE change = 1 AND number = 5"); },
+         "its change log holds 10 logged draws where its digest counts 11, so logged draws have been lost from it"},
+        {"a logged draw altered", [](const std::string& p) { rawSql(p, "UPDATE changed_draws SET after = after + 1 WHERE number = 5"); },
+         "draw 5 of change 1 in the change log does not match its checksum"},
+        // Each row left is sound; the page lists one of them twice and leaves the one before out.
+        {"a draw listed twice and another left out", [](const std::string& p) {
+             std::string bytes = bytesOf(p);
+             const std::size_t page = loggedDrawsPage(p);
+             bytes[page + 8] = bytes[page + 10];
+             bytes[page + 9] = bytes[page + 11];
+             writeBytes(p, bytes);
+         }, "the file is damaged ("},
+        // The page's cell count one short: its last row is no longer part of the log.
+        {"a range cut short", [](const std::string& p) {
+             std::string bytes = bytesOf(p);
+             const std::size_t page = loggedDrawsPage(p);
+             bytes[page + 4] = static_cast<char>(bytes[page + 4] - 1);
+             writeBytes(p, bytes);
+         }, "the file is damaged"},
+        {"an entry deleted with its draws", [](const std::string& p) {
+             rawSql(p, "DELETE FROM changed_draws WHERE change = 1; DELETE FROM changes WHERE id = 1");
+         }, "its change log holds 1 change where its digest counts 2, so changes have been lost from it"},
+        {"a digest that disagrees", [](const std::string& p) { rawSql(p, "UPDATE digest SET logged_draws = logged_draws + 1"); },
+         "its change log holds 11 logged draws where its digest counts 12, so logged draws have been lost from it"},
+    };
+    const std::string import = folder / "more.csv";
+    writeBytes(import, "draw,n1,n2,n3,n4,n5\n1002,1,2,3,4,5\n");
+    std::string tenDraws = "draw,n1,n2,n3,n4,n5\n";
+    for (int n = 1; n <= 10; ++n) tenDraws += std::to_string(n) + ",1,2,3,4," + std::to_string(5 + n) + "\n";
+    writeBytes(folder / "ten.csv", tenDraws);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "tarnwick-analyzer");
+        ASSERT_EQ(runTool(folder.path(), "import " + (folder / "ten.csv")).status, 0);
+        std::string error;
+        ASSERT_TRUE(DrawStore(path).save(1001, d(6, 7, 8, 9, 10), &error)) << error;
+        c.spoil(path);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) files[entry.path()] = bytesOf(entry.path());
+
+        for (const std::string& command : std::vector<std::string>{"undo", "undo --change 1", "log", "log --last 1", "check", "import " + import}) {
+            const ToolResult r = runTool(folder.path(), command);
+            EXPECT_EQ(r.status, 1) << command << ": " << r.text;
+            EXPECT_NE(r.text.find(c.reason), std::string::npos) << command << ": " << r.text;
+        }
+        const std::vector<std::string> seen = restartOn(path);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_NE(seen[0].find(c.reason), std::string::npos) << seen[0];
+        EXPECT_EQ(History.TotalDraws, 1000);
+        EXPECT_FALSE(SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error));
 
         std::map<std::string, std::string> after;
         for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) after[entry.path()] = bytesOf(entry.path());
