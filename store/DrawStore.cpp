@@ -75,7 +75,17 @@ bool DrawStore::saveAll(const std::vector<StoredDraw>& unsorted, const std::stri
         if (&r != &rows.front() && (&r)[-1].number == r.number) return fail("draw " + std::to_string(r.number) + " is given twice");
     }
     std::string reason;
-    if (!makeFolders(folderOf(path_), &reason) || !saveInto(path_, busyTimeoutMs_, saveRows(rows, source), &reason)) return fail(reason);
+    durable_ = true;
+    if (!makeFolders(folderOf(path_), &reason)) return fail(reason);
+    const Written written = saveInto(path_, busyTimeoutMs_, saveRows(rows, source), &reason);
+    if (written == Written::No) return fail(reason);
+    if (written == Written::NotDurable) {
+        durable_ = false;
+        if (error)
+            *error = std::string(unsorted.size() == 1 ? "Draw " + std::to_string(unsorted.front().number) + " was" : "The draws were") +
+                     " stored in " + path_ + ", but the disk reported an error while making " + (unsorted.size() == 1 ? "it" : "them") +
+                     " durable: " + reason + ". A power cut before the disk has written it could still take the change back.";
+    }
     return true;
 }
 
@@ -89,10 +99,18 @@ bool DrawStore::undo(int count, int onlyChange, StoreChange* done, std::string* 
     std::string reason;
     const int found = mayWriteExisting(path_, &reason);
     if (found == ENOENT) return fail("the change log is empty: there is nothing to undo");
-    StoreChange written;
-    if (found != 0 || !writeTransaction(path_, false, busyTimeoutMs_, undoChanges(count, onlyChange, &written), &reason))
-        return fail(reason);
-    if (done) *done = std::move(written);
+    StoreChange change;
+    durable_ = true;
+    const Written written = found != 0 ? Written::No : writeTransaction(path_, false, busyTimeoutMs_, undoChanges(count, onlyChange, &change), &reason);
+    if (written == Written::No) return fail(reason);
+    if (written == Written::NotDurable) {
+        durable_ = false;
+        if (error)
+            *error = "The undo was stored in " + path_ + " as change " + std::to_string(change.id) +
+                     ", but the disk reported an error while making it durable: " + reason +
+                     ". A power cut before the disk has written it could still take the undo back.";
+    }
+    if (done) *done = std::move(change);
     return true;
 }
 

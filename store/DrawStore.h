@@ -84,6 +84,9 @@ bool PrepareStoreFolder(const std::string& storePath, std::vector<std::string>* 
 enum class FolderChange { CreatedFile, MadeFolder, Linked, Renamed, Removed, Synced };
 using FolderChangeObserver = void (*)(FolderChange change, const std::string& path, const std::string& to);
 void ObserveStoreFolderChanges(FolderChangeObserver observer);
+// Tests: the store's own folder syncs for which fails returns true fail with EIO, unmade.
+using FolderSyncFault = bool (*)(const std::string& folder);
+void InjectStoreFolderSyncFaults(FolderSyncFault fails);
 
 // The store for one run of the program. Its load decides whether it may write: after a failed
 // load every save is refused, so a file that could not be read stays byte for byte as it was.
@@ -102,6 +105,9 @@ public:
     bool verify(std::string* error);
     // Writes one draw in one durable transaction, creating the folder (owner only) and the file
     // when missing. A draw equal to its built-in entry removes the stored row instead.
+    // Each write returns true once the change is stored. When the disk reported an error after
+    // the commit point, while making it durable, it is stored all the same: true, durable()
+    // false, and *error says so (stored, and how it could still be lost). False: nothing changed.
     bool save(int number, const Draw& draw, std::string* error);
     // Several draws in one transaction: all are written or none. Each save is one entry of the
     // change log, written in the same transaction; source says where it came from (an import
@@ -115,12 +121,17 @@ public:
     // later change, not taken back with it, changed it again.
     bool undo(int count, int onlyChange, StoreChange* done, std::string* error);
 
+    // After a save, saveAll or undo that returned true: false when the disk reported an error
+    // while making it durable (see save).
+    bool durable() const { return durable_; }
+
     // Tests: how long a write waits for another program's lock before it gives up.
     void setBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }
 
 private:
     std::string path_;
     bool loadFailed_ = false;
+    bool durable_ = true;
     int busyTimeoutMs_ = 2000;
 };
 

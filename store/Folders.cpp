@@ -51,6 +51,7 @@ std::string folderProblem(const std::string& folder) {
 
 namespace {
 FolderChangeObserver folderObserver = nullptr; // the tests' view of the folder changes
+FolderSyncFault folderSyncFault = nullptr;      // the tests' failing syncs
 } // namespace
 
 void told(FolderChange change, const std::string& path, const std::string& to) {
@@ -58,6 +59,10 @@ void told(FolderChange change, const std::string& path, const std::string& to) {
 }
 
 bool syncFolder(const std::string& folder) {
+    if (folderSyncFault && folderSyncFault(folder)) {
+        errno = EIO;
+        return false;
+    }
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
@@ -109,6 +114,7 @@ std::string DefaultStoreFolder() {
 std::string DefaultStorePath() { return DefaultStoreFolder() + "/draws.sqlite"; }
 
 void ObserveStoreFolderChanges(FolderChangeObserver observer) { folderObserver = observer; }
+void InjectStoreFolderSyncFaults(FolderSyncFault fails) { folderSyncFault = fails; }
 
 bool PrepareStoreFolder(const std::string& storePath, std::vector<std::string>* notes, std::string* error) {
     const std::string folder = folderOf(storePath);

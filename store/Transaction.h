@@ -18,9 +18,14 @@ namespace tk::store {
 // permission; false, with the reason, rolls everything back.
 using TransactionBody = std::function<bool(sqlite3* db, const std::string& denied, std::string* reason)>;
 
+// What became of a write: not stored (nothing changed), stored, or stored but with an error
+// from the disk after the commit point (the sync of the folder after the journal's deletion, a
+// lock call), so that it could still be lost at a power cut. *reason names the failure.
+enum class Written { No, Yes, NotDurable };
+
 // Runs body in one transaction on the file at target, which holds a store of ours or, when
 // fresh, is an empty file about to become one, and commits it durably.
-bool writeTransaction(const std::string& target, bool fresh, int busyTimeoutMs, const TransactionBody& body, std::string* reason);
+Written writeTransaction(const std::string& target, bool fresh, int busyTimeoutMs, const TransactionBody& body, std::string* reason);
 
 // Whether the existing store at path may be opened for writing: 0, ENOENT when there is none, or
 // another value with the reason. The file is opened first by us, so that a refused permission is
@@ -29,6 +34,6 @@ bool writeTransaction(const std::string& target, bool fresh, int busyTimeoutMs, 
 int mayWriteExisting(const std::string& path, std::string* reason);
 
 // Runs body on the store at path, making a new store when there is none (see above).
-bool saveInto(const std::string& path, int busyTimeoutMs, const TransactionBody& body, std::string* reason);
+Written saveInto(const std::string& path, int busyTimeoutMs, const TransactionBody& body, std::string* reason);
 
 } // namespace tk::store
