@@ -401,6 +401,90 @@ TEST_F(StoredDrawsProgram, ADamagedChangeLogIsRefusedByUndoLogCheckImportAndStar
     }
 }
 
+// SQLite's own layer below it, but with the folder sync after a journal's deletion (the last
+// step of a commit) reporting failure once the journal is gone.
+class FailingFolderSyncAfterCommit {
+public:
+    FailingFolderSyncAfterCommit() {
+        real_ = sqlite3_vfs_find(nullptr);
+        layer_ = *real_;
+        layer_.zName = "tk-failing-folder-sync";
+        layer_.xDelete = [](sqlite3_vfs*, const char* name, int syncFolder) {
+            const int rc = real_->xDelete(real_, name, 0);
+            return rc == SQLITE_OK && syncFolder ? SQLITE_IOERR_DIR_FSYNC : rc;
+        };
+        sqlite3_vfs_register(&layer_, 1);
+    }
+    ~FailingFolderSyncAfterCommit() {
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&layer_);
+    }
+
+private:
+    static inline sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs layer_{};
+};
+
+// The store's own folder syncs of the data folder fail from the given one on (1 the first).
+int folderSyncs = 0, failFromSync = 0;
+bool failingDataFolderSync(const std::string& folder) {
+    return folder.size() >= 17 && folder.compare(folder.size() - 17, 17, "tarnwick-analyzer") == 0 && ++folderSyncs >= failFromSync;
+}
+
+// A disk error after the commit point leaves the change stored: the save says so and that it may
+// not be durable, and the history shows it, as the store and the next start do. Before the commit
+// point the same error means the draw was not saved, and nothing changed.
+TEST_F(StoredDrawsProgram, AnErrorAfterTheCommitSaysStoredButNotDurableAndTheHistoryKeepsTheDraw) {
+    struct Case {
+        const char* name;
+        bool existing;     // a store there before the save
+        int failFromSync;  // the store's own folder sync that fails first, 0 none
+        bool vfsFault;     // SQLite's folder sync after the journal's deletion fails
+        bool stored;
+    };
+    const Case cases[] = {
+        {"the folder sync after the journal's deletion", true, 0, true, true},
+        {"the folder sync after a new store is given its name", false, 2, false, true},
+        {"the folder sync after the journal's creation, before the commit", true, 1, false, false},
+        {"the same for a new store", false, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "tarnwick-analyzer");
+        if (c.existing) writeSampleStore(path);
+        EXPECT_TRUE(restartOn(path).empty());
+        const std::string before = bytesOf(path);
+        const int total = History.TotalDraws;
+        std::string error;
+        bool saved = false;
+        {
+            std::optional<FailingFolderSyncAfterCommit> vfs;
+            if (c.vfsFault) vfs.emplace();
+            folderSyncs = 0;
+            failFromSync = c.failFromSync;
+            if (c.failFromSync) InjectStoreFolderSyncFaults(failingDataFolderSync);
+            saved = SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 39), &error);
+            InjectStoreFolderSyncFaults(nullptr);
+        }
+        EXPECT_EQ(saved, c.stored) << error;
+        std::vector<StoredDraw> rows;
+        ASSERT_TRUE(ReadStoredDraws(path, &rows, &error)) << error;
+        if (c.stored) {
+            EXPECT_NE(error.find("was stored in " + path + ", but the disk reported an error while making it durable"), std::string::npos)
+                << error;
+            EXPECT_EQ(History.TotalDraws, total + 1);
+            EXPECT_EQ(rows.back(), (StoredDraw{total + 1, d(1, 2, 3, 4, 39)}));
+            EXPECT_TRUE(restartOn(path).empty());
+            EXPECT_EQ(History.TotalDraws, total + 1);
+        } else {
+            EXPECT_NE(error.find("was not saved to " + path), std::string::npos) << error;
+            EXPECT_NE(error.find("could not be synced to the disk"), std::string::npos) << error;
+            EXPECT_EQ(History.TotalDraws, total);
+            EXPECT_EQ(bytesOf(path), before);
+        }
+    }
+}
+
 // A store of the first release's layout is read as it is, without a change to the file, and the
 // first save upgrades it in its own transaction: every draw kept, each now checksummed, and a
 // change log that begins with that save.

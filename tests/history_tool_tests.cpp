@@ -477,6 +477,18 @@ TEST_F(HistoryTool, EveryOutputErrorExitsNonZeroWithItsReason) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("tarnwick-history: The draws were not saved to " + store() + ": ", 0), 0u) << r.err;
     EXPECT_EQ(run({"export"}).out, bytesOf(TK_DRAWS_CSV));
+
+    // A change made before its report failed is told as made, with a status of its own, so that
+    // no one runs it a second time.
+    r = run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")}, Streams{"/dev/null", "/dev/full", RLIM_INFINITY});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("was stored, but its report could not be written: cannot write to standard output"), std::string::npos) << r.err;
+    r = run({"undo"}, Streams{"/dev/null", "/dev/full", RLIM_INFINITY});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "tarnwick-history: The undo was done, as change 2, but its report could not be written: "
+                     "cannot write to standard output: No space left on device.\n");
+    EXPECT_EQ(run({"export"}).out, bytesOf(TK_DRAWS_CSV));
+    EXPECT_EQ(run({"log"}).out.find("Change 3"), std::string::npos);
 }
 
 TEST_F(HistoryTool, AnOptionGivenTwiceOrNotKnownIsRefused) {
