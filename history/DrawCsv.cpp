@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "history/DrawCalendar.h"
+#include "history/Printable.h"
 
 namespace tk {
 
@@ -487,7 +488,7 @@ bool ReadDrawCsvText(std::string_view text, DrawCsv* csv, CsvProblem* problem) {
 
 bool ReadDrawCsvFile(const std::string& path, DrawCsv* csv, CsvProblem* problem) {
     const bool standardInput = path == "-";
-    const std::string name = standardInput ? "standard input" : path;
+    const std::string name = standardInput ? "standard input" : Printable(path);
     const auto fail = [&](const std::string& reason) {
         *problem = CsvProblem{0, "cannot read " + name + ": " + reason};
         return false;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 
+#include "history/Printable.h"
 #include "store/Blocks.h"
 #include "store/Checksum.h"
 #include "store/Sqlite.h"
@@ -223,7 +224,7 @@ bool logChange(sqlite3* db, const std::vector<LoggedDraw>& changes, const std::s
 namespace {
 
 std::string changeName(const StoreChange& c) {
-    return "change " + std::to_string(c.id) + " (" + c.made + ", " + c.source + ")";
+    return "change " + std::to_string(c.id) + " (" + Printable(c.made) + ", " + Printable(c.source) + ")";
 }
 
 } // namespace

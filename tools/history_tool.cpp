@@ -21,6 +21,7 @@
 #include "history/DrawHistory.h"
 #include "store/DrawStore.h"
 #include "history/FairnessReport.h"
+#include "history/Printable.h"
 #include "store/InstanceLock.h"
 #include "tools/Show.h"
 
@@ -161,7 +162,9 @@ int importCsv(const Args& args) {
     if (!parseOptions(args, {{"--dry-run", false}}, &options, &error)) return commandLineError(error);
     if (options.positional.size() != 1) return -1;
     const std::string& file = options.positional[0];
-    const std::string shown = file == "-" ? "standard input" : file;
+    // The name goes into messages, the summary and the change log: escaped, so that a terminal
+    // never takes part of it for a control sequence.
+    const std::string shown = file == "-" ? "standard input" : tk::Printable(file);
     const bool dryRun = options.has("--dry-run");
 
     tk::DrawCsv csv;
@@ -259,7 +262,8 @@ std::string numbersOf(const std::optional<tk::Draw>& d) {
 
 // One entry of the change log as `log` shows it: a heading line, then a line a draw.
 std::string changeText(const tk::StoreChange& c) {
-    std::string text = "Change " + std::to_string(c.id) + ", " + c.made + ", " + c.source + ": " +
+    // Stores of earlier versions may hold a file's name as it was given, control bytes and all.
+    std::string text = "Change " + std::to_string(c.id) + ", " + tk::Printable(c.made) + ", " + tk::Printable(c.source) + ": " +
                        (c.draws.empty() ? std::string("no draw changed") :
                                           std::to_string(c.draws.size()) + (c.draws.size() == 1 ? " draw" : " draws")) + "\n";
     for (const tk::LoggedDraw& d : c.draws)
