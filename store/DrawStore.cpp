@@ -5,6 +5,7 @@
 
 #include "store/Blocks.h"
 #include "store/ChangeLog.h"
+#include "store/CommitRecord.h"
 #include "store/Folders.h"
 #include "store/Transaction.h"
 
@@ -103,6 +104,7 @@ bool DrawStore::undo(int count, int onlyChange, StoreChange* done, std::string* 
     durable_ = true;
     const Written written = found != 0 ? Written::No : writeTransaction(path_, false, busyTimeoutMs_, undoChanges(count, onlyChange, &change), &reason);
     if (written == Written::No) return fail(reason);
+    if (written == Written::Yes) recordCommit(path_);
     if (written == Written::NotDurable) {
         durable_ = false;
         if (error)

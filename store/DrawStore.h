@@ -80,7 +80,8 @@ bool PrepareStoreFolder(const std::string& storePath, std::vector<std::string>* 
 
 // Tests: each change the store makes to its folders itself, beside what SQLite writes, told once
 // it is made (path, and for a link or rename the new name in to). The power-cut test follows
-// the file system with it.
+// the file system with it. The record of the last commit (CommitRecord.h) is left out: it is
+// synced whole before it takes its name, and a record lost or behind the store is no damage.
 enum class FolderChange { CreatedFile, MadeFolder, Linked, Renamed, Removed, Synced };
 using FolderChangeObserver = void (*)(FolderChange change, const std::string& path, const std::string& to);
 void ObserveStoreFolderChanges(FolderChangeObserver observer);

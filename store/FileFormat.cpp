@@ -149,6 +149,7 @@ bool readHeader(const std::string& path, Header* header, std::string* reason) {
     header->writeAheadLog = b[18] == 2 || b[19] == 2;
     header->version = static_cast<int>(static_cast<std::int32_t>(be32(60)));
     header->applicationId = be32(68);
+    header->changeCounter = be32(24);
     return true;
 }
 

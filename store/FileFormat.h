@@ -22,6 +22,7 @@ struct Header {
     int version = 0;
     std::uint32_t applicationId = 0;
     bool writeAheadLog = false;
+    std::uint32_t changeCounter = 0; // SQLite counts every committed write transaction here
 };
 bool readHeader(const std::string& path, Header* header, std::string* reason);
 // True when the header is that of a store of ours that this version reads; otherwise the reason.

@@ -10,6 +10,7 @@
 
 #include "store/Blocks.h"
 #include "store/ChangeLog.h"
+#include "store/CommitRecord.h"
 #include "store/FileFormat.h"
 #include "store/Folders.h"
 #include "store/Sqlite.h"
@@ -47,7 +48,8 @@ bool readContents(const std::string& path, bool fullCheck, Contents* out, std::s
 
     Header header;
     std::string reason;
-    if (!readHeader(path, &header, &reason) || !acceptHeader(header, &reason)) return fail(reason);
+    if (!readHeader(path, &header, &reason) || !acceptHeader(header, &reason) || !agreesWithRecord(path, header.changeCounter, &reason))
+        return fail(reason);
     out->version = header.version;
     Database db;
     std::vector<std::string> schema;

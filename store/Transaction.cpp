@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/CommitRecord.h"
 #include "store/FileFormat.h"
 #include "store/Folders.h"
 #include "store/Sqlite.h"
@@ -123,12 +124,15 @@ int mayWriteExisting(const std::string& path, std::string* reason) {
     }
     ::close(fd);
     Header header;
-    return readHeader(path, &header, reason) && acceptHeader(header, reason) ? 0 : EIO;
+    return readHeader(path, &header, reason) && acceptHeader(header, reason) && agreesWithRecord(path, header.changeCounter, reason) ? 0 : EIO;
 }
 
 Written saveInto(const std::string& path, int busyTimeoutMs, const TransactionBody& body, std::string* reason) {
-    if (const int found = mayWriteExisting(path, reason); found != ENOENT)
-        return found == 0 ? writeTransaction(path, false, busyTimeoutMs, body, reason) : Written::No;
+    if (const int found = mayWriteExisting(path, reason); found != ENOENT) {
+        const Written written = found == 0 ? writeTransaction(path, false, busyTimeoutMs, body, reason) : Written::No;
+        if (written == Written::Yes) recordCommit(path);
+        return written;
+    }
     const std::string fresh = path + ".new", freshJournal = fresh + "-journal";
     const auto removeFresh = [&] {
         for (const std::string& name : {freshJournal, fresh})
@@ -157,6 +161,7 @@ Written saveInto(const std::string& path, int busyTimeoutMs, const TransactionBo
         *reason = std::string("its folder could not be synced to the disk (") + std::strerror(errno) + ")";
         return Written::NotDurable;
     }
+    recordCommit(path);
     return Written::Yes;
 }
 

@@ -24,16 +24,19 @@ using TransactionBody = std::function<bool(sqlite3* db, const std::string& denie
 enum class Written { No, Yes, NotDurable };
 
 // Runs body in one transaction on the file at target, which holds a store of ours or, when
-// fresh, is an empty file about to become one, and commits it durably.
+// fresh, is an empty file about to become one, and commits it durably. The caller records the
+// commit (recordCommit) once the store has its final name.
 Written writeTransaction(const std::string& target, bool fresh, int busyTimeoutMs, const TransactionBody& body, std::string* reason);
 
 // Whether the existing store at path may be opened for writing: 0, ENOENT when there is none, or
 // another value with the reason. The file is opened first by us, so that a refused permission is
-// told for what it is, and its header read, so that a file of another program or a newer layout
+// told for what it is, and its header read, so that a file of another program or a newer layout,
+// or one older than its record of the last commit or with a journal that does not belong to it,
 // is not even opened by SQLite.
 int mayWriteExisting(const std::string& path, std::string* reason);
 
-// Runs body on the store at path, making a new store when there is none (see above).
+// Runs body on the store at path, making a new store when there is none (see above), and
+// records the commit beside it (see CommitRecord.h).
 Written saveInto(const std::string& path, int busyTimeoutMs, const TransactionBody& body, std::string* reason);
 
 } // namespace tk::store

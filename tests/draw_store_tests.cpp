@@ -485,6 +485,75 @@ TEST_F(StoredDrawsProgram, AnErrorAfterTheCommitSaysStoredButNotDurableAndTheHis
     }
 }
 
+// The journal a crash in the middle of a large transaction leaves behind: the transaction's pages
+// spill into the file once its cache is full, after the journal has been synced. A copy of it is
+// kept at copy, and the transaction itself is rolled back, as the next command would.
+void keepAJournalCutShort(const std::string& path, const std::string& copy) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN IMMEDIATE; PRAGMA user_version = 2;"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO changed_draws SELECT 9999, i, 1, 1, 0 FROM n", nullptr, nullptr, nullptr), SQLITE_OK);
+    fs::copy_file(path + "-journal", copy, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// What the program committed last is recorded beside the store, so that a store put back from an
+// older copy, or a journal put back beside it that SQLite would roll back, undoing committed
+// changes in silence, is reported as damage, through every command and start-up, and nothing
+// in the folder changes. A store newer than its record (a crash before the record was written,
+// another program's write) is no damage.
+TEST_F(StoredDrawsProgram, AnOlderCopyOrAStaleJournalPutBackIsReportedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        bool journal; // a stale journal put back beside the store, else an older copy of the store
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a journal of an import cut short, put back after the import was run again",
+         true, "the journal beside it, draws.sqlite-journal, is older than the last change this program committed (change 2)"},
+        {"an older copy of the store put back", false,
+         "the file is older than the last change this program committed to it (change 2), so an older copy of it has been put back"},
+    };
+    const std::string import = folder / "more.csv";
+    writeBytes(import, "draw,n1,n2,n3,n4,n5\n1003,1,2,3,4,39\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "tarnwick-analyzer");
+        writeSampleStore(path);
+        const std::string older = bytesOf(path);
+        if (c.journal) keepAJournalCutShort(path, folder / "kept-journal");
+        ASSERT_EQ(runTool(folder.path(), "import " + import).status, 0);
+        if (c.journal)
+            fs::copy_file(folder / "kept-journal", path + "-journal", fs::copy_options::overwrite_existing);
+        else
+            writeBytes(path, older);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) files[entry.path()] = bytesOf(entry.path());
+
+        for (const std::string& command : std::vector<std::string>{"export", "log", "check", "undo", "import " + import}) {
+            const ToolResult r = runTool(folder.path(), command);
+            EXPECT_EQ(r.status, 1) << command << ": " << r.text;
+            EXPECT_NE(r.text.find(c.reason), std::string::npos) << command << ": " << r.text;
+        }
+        const std::vector<std::string> seen = restartOn(path);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_NE(seen[0].find(c.reason), std::string::npos) << seen[0];
+        EXPECT_EQ(History.TotalDraws, 1000);
+
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) after[entry.path()] = bytesOf(entry.path());
+        EXPECT_EQ(after, files);
+    }
+    // Another program's write moves the store ahead of its record: no damage.
+    fs::remove_all(folder / "tarnwick-analyzer");
+    writeSampleStore(path);
+    rawSql(path, "PRAGMA user_version = 2");
+    EXPECT_TRUE(restartOn(path).empty());
+    EXPECT_EQ(History.TotalDraws, 1002);
+}
+
 // A store of the first release's layout is read as it is, without a change to the file, and the
 // first save upgrades it in its own transaction: every draw kept, each now checksummed, and a
 // change log that begins with that save.
