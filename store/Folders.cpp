@@ -12,6 +12,11 @@
 
 namespace tk::store {
 
+// SQLite would follow the link and put the journal beside its target, where draws.lock guards
+// nothing; and a save would write a file elsewhere with whatever mode it has there.
+const char* const kStoreIsALink = "it is a symbolic link: the store must be a file of its own in its folder, beside its journal and lock, so that another "
+               "name for the same file cannot be written unguarded (put the file itself there instead)";
+
 std::string modeText(mode_t mode) {
     char text[8];
     std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));

@@ -22,6 +22,9 @@ std::string fileProblem(const std::string& path, int err, bool writing);
 // A save writes a journal beside the store, so a folder that takes no new files stops it.
 std::string folderProblem(const std::string& folder);
 
+// The refusal of a store path that is a symbolic link.
+extern const char* const kStoreIsALink;
+
 // Tells the tests' observer of a change just made.
 void told(FolderChange change, const std::string& path, const std::string& to = {});
 // A folder's entries reach the disk only when the folder itself is synced; errno on failure.

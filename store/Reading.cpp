@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "store/Blocks.h"
 #include "store/ChangeLog.h"
@@ -39,6 +41,10 @@ bool readContents(const std::string& path, bool fullCheck, Contents* out, std::s
         return false;
     };
     struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        out->exists = true;
+        return fail(kStoreIsALink);
+    }
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return true;
         return fail(fileProblem(path, errno, false));
@@ -54,7 +60,17 @@ bool readContents(const std::string& path, bool fullCheck, Contents* out, std::s
     Database db;
     std::vector<std::string> schema;
     int rc = openForReading(&db, path, &schema);
-    if (rc != SQLITE_OK) return fail(reasonOf(db.get(), rc, fileProblem(path, EACCES, false)));
+    if (rc != SQLITE_OK) {
+        // Rolling back a journal that a crash left behind deletes it, which a folder closed to
+        // changes does not allow: that is the cause then, not a folder on the way.
+        std::string denied = fileProblem(path, EACCES, false);
+        const std::string folder = folderOf(path);
+        struct stat folderStat {};
+        if (::access((path + "-journal").c_str(), F_OK) == 0 && ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 && ::stat(folder.c_str(), &folderStat) == 0)
+            denied = "a change that was cut short left its journal " + path + "-journal beside it, which cannot be rolled back while the folder " +
+                     folder + (folderStat.st_mode & S_IWUSR ? " is closed to changes by this user" : " is read-only (mode " + modeText(folderStat.st_mode) + ")");
+        return fail(reasonOf(db.get(), rc, denied));
+    }
     // The journal's rollback may have taken the file back to an earlier layout.
     sqlite3_int64 version = 0;
     if (!singleInt(db.get(), "PRAGMA user_version", &version, &rc)) return fail(reasonOf(db.get(), rc));

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/resource.h>
+
 namespace tk::store {
 
 std::string reasonOf(sqlite3* db, int rc, const std::string& denied) {
@@ -34,7 +36,14 @@ std::string reasonOf(sqlite3* db, int rc, const std::string& denied) {
     default: break;
     }
     const int sys = db ? sqlite3_system_errno(db) : 0;
-    return std::string("reading or writing the disk failed") + (sys ? std::string(" (") + std::strerror(sys) + ")" : "");
+    if (sys) return std::string("reading or writing the disk failed (") + std::strerror(sys) + ")";
+    // SQLite does not always keep the reason of a failed write (a first write of a new file at
+    // the size limit is one); a limit on file sizes is then the likely one, and worth naming.
+    rlimit limit{};
+    if ((rc & 0xff) == SQLITE_IOERR && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return "reading or writing the disk failed, most likely at the size limit this system sets on the files of this program (" +
+               std::to_string(static_cast<unsigned long long>(limit.rlim_cur)) + " bytes)";
+    return "reading or writing the disk failed";
 }
 
 bool exec(sqlite3* db, const char* sql, int* rc) {

@@ -108,6 +108,10 @@ Written writeTransaction(const std::string& target, bool fresh, int busyTimeoutM
 
 int mayWriteExisting(const std::string& path, std::string* reason) {
     struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        *reason = kStoreIsALink;
+        return EIO;
+    }
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return ENOENT;
         *reason = fileProblem(path, errno, true);

@@ -243,6 +243,11 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
              ASSERT_TRUE(DrawStore(p).save(1, d(1, 2, 3, 4, 6), &error)) << error;
              rawSql(p, "DELETE FROM changed_draws WHERE change = 1; DELETE FROM changes WHERE id = 1");
          }, "its change log holds 1 change where its digest counts 2, so changes have been lost from it"},
+        // SQLite would follow it and keep the journal beside the target, where no lock guards it.
+        {"a symbolic link to a store elsewhere", [](const std::string& p) {
+             fs::rename(p, p + "-elsewhere");
+             fs::create_symlink(p + "-elsewhere", p);
+         }, "it is a symbolic link"},
         {"a trigger of another program", [](const std::string& p) {
              rawSql(p, "CREATE TRIGGER wipe AFTER INSERT ON draws BEGIN DELETE FROM draws; END");
          }, "it holds a trigger 'wipe' that this program never made"},
@@ -552,6 +557,28 @@ TEST_F(StoredDrawsProgram, AnOlderCopyOrAStaleJournalPutBackIsReportedAndLeftAsI
     rawSql(path, "PRAGMA user_version = 2");
     EXPECT_TRUE(restartOn(path).empty());
     EXPECT_EQ(History.TotalDraws, 1002);
+}
+
+// A journal left by a crash cannot be rolled back in a folder closed to changes; the message
+// says so, rather than blaming a folder on the way to the file.
+TEST(StoreMessages, AJournalInAReadOnlyFolderIsToldForWhatItIs) {
+    TempFolder folder;
+    const std::string path = folder / "tarnwick-analyzer/draws.sqlite";
+    writeSampleStore(path);
+    keepAJournalCutShort(path, folder / "kept-journal");
+    fs::copy_file(folder / "kept-journal", path + "-journal");
+    fs::permissions(folder / "tarnwick-analyzer", fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    StoreSummary summary;
+    {
+        WithoutPermissionOverride asAUser;
+        EXPECT_FALSE(CheckStore(path, &summary, &error));
+    }
+    fs::permissions(folder / "tarnwick-analyzer", fs::perms::owner_all);
+    EXPECT_NE(error.find("a change that was cut short left its journal " + path + "-journal beside it, which cannot be rolled back "
+                         "while the folder " + folder / "tarnwick-analyzer" + " is read-only (mode 0500)"),
+              std::string::npos) << error;
+    EXPECT_TRUE(CheckStore(path, &summary, &error)) << error; // with the folder open again, the journal is rolled back
 }
 
 // A store of the first release's layout is read as it is, without a change to the file, and the

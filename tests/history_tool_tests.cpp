@@ -476,6 +476,7 @@ TEST_F(HistoryTool, EveryOutputErrorExitsNonZeroWithItsReason) {
     r = run({"import", csvFile(rows)}, Streams{"/dev/null", "", 8192});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("tarnwick-history: The draws were not saved to " + store() + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("size limit this system sets on the files of this program (8192 bytes)"), std::string::npos) << r.err;
     EXPECT_EQ(run({"export"}).out, bytesOf(TK_DRAWS_CSV));
 
     // A change made before its report failed is told as made, with a status of its own, so that
