@@ -501,9 +501,14 @@ template <typename T> std::string numberList(const std::vector<T>& numbers) {
     return out;
 }
 
+// Over a short range many pairs tie at two or three drawings; the text names the first few and
+// counts the rest, the JSON lists them all.
 std::string pairList(const std::vector<std::array<int, 2>>& pairs) {
+    constexpr std::size_t kNamed = 3;
     std::string out;
-    for (std::size_t i = 0; i < pairs.size(); ++i) out += format(i ? ", %d and %d" : "%d and %d", pairs[i][0], pairs[i][1]);
+    const std::size_t named = pairs.size() > kNamed + 1 ? kNamed : pairs.size();
+    for (std::size_t i = 0; i < named; ++i) out += format(i ? ", %d and %d" : "%d and %d", pairs[i][0], pairs[i][1]);
+    if (named < pairs.size()) out += format(" and %zu other pairs", pairs.size() - named);
     return out;
 }
 
@@ -541,7 +546,9 @@ std::string caveat(const FairnessReport& r) {
     out += format(", so even a fair draw has up to a %d%% chance that %s comes out unusual at the "
                   "1%% level",
                   made, made == 1 ? "it" : "at least one of them");
-    if (made >= 5) out += " (about 5% measured)";
+    // Measured over 20,000 fair histories at each length: the tests are linked a little, and the
+    // ones on whole-number counts fire a little less often than 1%.
+    if (made == 6) out += " (4.5% to 5.8% over fair histories of 20 to 5,000 draws)";
     out += ".";
     const std::array<Outcome, 6> all = outcomes(r);
     const Outcome* smallest = nullptr;
@@ -704,8 +711,8 @@ std::string FairnessReportText(const FairnessReport& r) {
                       e.numbers.size() > 1 ? "lie equally" : "lies", numberList(counts).c_str(), e.distance);
         out += format("   P(that far out) = %s for one number (binomial law); for the farthest of the 39,\n"
                       "   1 - (1 - p)^39 = %s. Counts are whole numbers, so p seldom lands just under 1%%\n"
-                      "   and the test is slightly conservative: it calls a fair range unusual less often\n"
-                      "   than 1%% of the time, over a short range about half as often. That the counts\n"
+                      "   and the test is conservative: it calls a fair range unusual at most 1%% of the\n"
+                      "   time, over a few hundred draws or fewer half as often or less. That the counts\n"
                       "   are linked (a draw holds five distinct numbers) changes this little.\n",
                       pText(e.pOneNumber).c_str(), pText(e.pValue).c_str());
         out += verdictLine(e.verdict);
@@ -750,12 +757,13 @@ std::string FairnessReportText(const FairnessReport& r) {
                   r.pairs.expected);
     if (made(r.pairs.verdict)) {
         const PairTest& t = r.pairs;
-        out += format("   Drawn together most often: %s, %d times.\n"
+        out += format("   Drawn together most often: %s, %d times%s.\n"
                       "   P(that often) = %s for one pair (binomial law). For the most frequent of the 741:\n"
                       "   of %d fair histories of %d draws made up by this program, %ld came out at least\n"
                       "   as far (their most frequent pair as often or more, ties broken by the next ones),\n"
                       "   %s\n",
-                      pairList(t.pairs).c_str(), t.largest, pText(t.pOnePair).c_str(), t.simulated.histories,
+                      pairList(t.pairs).c_str(), t.largest, t.pairs.size() > 1 ? " each" : "",
+                      pText(t.pOnePair).c_str(), t.simulated.histories,
                       r.drawsTested, t.simulated.asFar, simulatedPText(t.simulated).c_str());
         out += verdictLine(t.verdict);
     } else {

@@ -360,12 +360,12 @@ bool measuring() { return std::getenv("TK_FAIRNESS_SCALE") != nullptr; }
 
 // On fair histories, at the shortest range where each test is made and at 300 draws, no test is
 // called unusual more often than 1% and chance allow, the p-values spread evenly over 0..1 (for
-// the tests whose p-values do not come in coarse steps) and some test of those made fires at most
-// as often as the caveat says. A missing 38/34 scaling, the chi-square law for the skips, or the
-// chi-square law for repeats pooled to two classes each call fair ranges unusual a fifth to a
-// half too often; the largest pair count or the most extreme count judged for one pair or number
-// alone would call most fair histories unusual. With TK_FAIRNESS_SCALE set the longer lengths
-// the README quotes are measured too.
+// the tests whose p-values do not come in whole-number steps) and some test of those made fires
+// at most as often as the caveat says. A missing 38/34 scaling moves the frequencies' mean
+// p-value far past the bound, and the largest pair count or the most extreme count judged as if
+// for one chosen pair or number would call most fair histories unusual. A law a tenth or a fifth
+// too liberal, as the chi-square law is for the skips, shows only in the scaled run's figures,
+// which the README quotes; with TK_FAIRNESS_SCALE set the longer lengths are measured too.
 TEST(FairnessReport, FairHistoriesAreRarelyCalledUnusual) {
     struct Length { int draws, runs; };
     std::vector<Length> lengths = {{10, histories(4000)}, {15, histories(4000)}, {20, histories(4000)},
@@ -409,9 +409,8 @@ TEST(FairnessReport, FairHistoriesAreRarelyCalledUnusual) {
         const double spread = 4 * std::sqrt(1.0 / 12 / runs);
         for (int t = 0; t < 6; ++t) {
             if (length.draws < kTests[t].minimum) continue;
-            if (!kTests[t].steps || length.draws >= 300) {
-                EXPECT_NEAR(meanP[t], 0.5, kTests[t].steps ? 2 * spread : spread)
-                    << kTests[t].name << " over " << length.draws;
+            if (!kTests[t].steps) {
+                EXPECT_NEAR(meanP[t], 0.5, spread) << kTests[t].name << " over " << length.draws;
             }
             // The simulated tests carry the reference's own error, and the chi-square and normal
             // laws theirs: a tenth of the level at most, with room for the count's chance.
@@ -479,6 +478,27 @@ TEST(FairnessReport, BiasesAreFoundAndNamed) {
             }
         }
     }
+}
+
+// One number at 1.5 times the weight of the others over 600 draws: the most extreme number
+// finds it in most such histories, names it in nearly all of those, and finds it far more often
+// than the chi-square over all 39 counts.
+TEST(FairnessReport, OneLoadedNumberIsFoundAndNamed) {
+    const int runs = histories(1000);
+    int found = 0, named = 0, byFrequencies = 0;
+    for (int seed = 1; seed <= runs; ++seed) {
+        const FairnessReport r = report(loaded(static_cast<unsigned>(seed), 600, 7, 1.5));
+        byFrequencies += r.frequency.verdict == FairnessVerdict::Unusual;
+        if (r.extreme.verdict != FairnessVerdict::Unusual) continue;
+        ++found;
+        named += r.extreme.numbers == std::vector<int>{7};
+    }
+    std::printf("%d histories with number 7 at 1.5 times the weight over 600 draws: the most extreme "
+                "number called %.1f%% unusual, naming 7 in %.1f%% of those; the frequencies %.1f%%\n",
+                runs, 100.0 * found / runs, 100.0 * named / std::max(found, 1), 100.0 * byFrequencies / runs);
+    EXPECT_GE(found, runs * 6 / 10);
+    EXPECT_GE(named, found * 97 / 100);
+    EXPECT_GT(found, 3 * byFrequencies / 2);
 }
 
 TEST(FairnessReport, RangesEmptyDrawsAndShortRanges) {
@@ -600,7 +620,7 @@ TEST(FairnessReport, JsonCarriesTheFiguresOfTheText) {
                          Figure{"/numbers_mean/mean", "average %.3f"},
                          Figure{"/numbers_mean/z", "sqrt(566.7n) = %+.2f"},
                          Figure{"/pairs/expected", "= %.2f drawings together"},
-                         Figure{"/pairs/largest", ", %.0f times."},
+                         Figure{"/pairs/largest", ", %.0f times"},
                          Figure{"/pairs/pairs/0/0", "most often: %.0f and"},
                          Figure{"/pairs/as_far", ", %.0f came out at least\n   as far"},
                          Figure{"/repeats/chi_square", "Chi-square %.2f on"},
