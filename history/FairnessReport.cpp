@@ -552,13 +552,23 @@ std::string caveat(const FairnessReport& r) {
     out += ".";
     const std::array<Outcome, 6> all = outcomes(r);
     const Outcome* smallest = nullptr;
-    for (const Outcome& o : all)
-        if (o.verdict == FairnessVerdict::Unusual && (!smallest || o.pValue < smallest->pValue)) smallest = &o;
+    int unusual = 0;
+    for (const Outcome& o : all) {
+        if (o.verdict != FairnessVerdict::Unusual) continue;
+        ++unusual;
+        if (!smallest || o.pValue < smallest->pValue) smallest = &o;
+    }
     if (!smallest) return out;
     const double family = std::min(1.0, made * smallest->pValue);
     if (family >= kFairnessLevel)
-        out += " The unusual result here lies near that level, where one such result on its own is "
-               "weak evidence.";
+        out += unusual == 1 ? " The unusual result here lies near that level, where one such result on its own "
+                              "is weak evidence."
+                            : " The unusual results here lie near that level, where one such result on its "
+                              "own is weak evidence.";
+    else if (family < 1e-300) // past what a double holds: the chi-square tail has run out of digits
+        out += format(" Even allowing for the %s tests, a fair draw practically never gives a p-value as "
+                      "small as the %s test's: the draws as a whole are unusual at the 1%% level.",
+                      countWord(made, false), smallest->name);
     else
         out += format(" Even allowing for the %s tests, a fair draw gives a p-value as small as the %s "
                       "test's (%s) at most %s of the time: the draws as a whole are unusual at the 1%% level.",
