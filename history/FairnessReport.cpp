@@ -213,8 +213,8 @@ SkipLaw skipLaw(int n) {
 // Pearson's sum of the binned skips, less the part along the mean skip. Every draw leaves out
 // exactly 34 numbers, so all skips together add up to 34n less the stretches cut off at the two
 // ends of the range: the mean skip is all but fixed, and the part of the sum that lies along it
-// (the square of how far the binned mean lies from the law's, in standard errors) says nothing
-// but noise. What remains is what the test looks at.
+// (the square of how far the binned mean lies from the law's, in standard errors) is taken out:
+// it can hardly vary, and left in it would only dilute the shape the test looks at.
 struct SkipFit {
     double pearson = 0, meanPart = 0, statistic = 0;
 };

@@ -25,9 +25,11 @@ constexpr int kSimulatedHistories = 20000;
 // The shortest range (draws tested) at which each test is made: from there on a fair draw is
 // called unusual at most 1% of the time (within what 20,000 fair histories of that length tell)
 // and a verdict other than "consistent" is within reach. Below it the report says "too few draws
-// to test". The chi-square law of the frequencies holds from 20 draws; the skip and repeats tests
-// need 15 for bins that expect five cases each; the others hold at any length and are made from
-// 10, where the most extreme number and the pairs can first come out unusual at all.
+// to test". The chi-square law of the frequencies holds from 20 draws, and the skip and repeats
+// tests have bins that expect five cases each from 15 (repeats are pooled to two classes below
+// 45 draws and then judged by the binomial law itself). The most extreme number, the numbers'
+// mean and the pairs rest on laws that hold at any length; they are made from 10 draws, so that
+// a handful of draws gets no verdict at all.
 constexpr int kMinDrawsFrequencies = 20;
 constexpr int kMinDrawsExtreme = 10;
 constexpr int kMinDrawsSkips = 15;
@@ -158,7 +160,7 @@ std::optional<FairnessReport> BuildFairnessReport(std::span<const Draw> archive,
                                                   std::string& error,
                                                   const FairReference* reference = nullptr);
 
-// How many of the six tests the report made, and the verdicts in the order the text lists them.
+// How many of the six tests the report made: the closing lines count these, not all six.
 int FairnessTestsMade(const FairnessReport& report);
 
 std::string FairnessReportText(const FairnessReport& report);
