@@ -104,7 +104,7 @@ std::vector<Draw> loaded(unsigned seed, int n, int number, double weight) {
     return weighted(seed, n, [=](int k, const Draw&) { return k == number ? weight : 1.0; });
 }
 
-// Number 1 at weight 1.2 falling evenly to 1.0 for number 39: low numbers a little favoured each.
+// Number 1 at weight 1.2 falling evenly to 1.0 for number 39: each low number a little favoured.
 std::vector<Draw> tilted(unsigned seed, int n) {
     return weighted(seed, n, [](int k, const Draw&) { return 1.2 - 0.2 * (k - 1) / 38; });
 }
@@ -181,8 +181,7 @@ std::vector<Draw> copyTwoFromBefore() {
     return draws;
 }
 
-// Two numbers in every draw together, the rest fair: 1 and 2 from the first draw on, and three
-// others from the 37.
+// Numbers 1 and 2 in every draw, with three others chosen evenly from the 37.
 std::vector<Draw> oneAndTwoAlwaysTogether() {
     std::mt19937 rng(13);
     Draw held;
@@ -195,7 +194,8 @@ std::vector<Draw> oneAndTwoAlwaysTogether() {
     return draws;
 }
 
-// Numbers 1 to 20 only in half of the draws' places: low numbers far too often.
+// In every other draw each number above 20 moved down by 19, where the draw does not hold that
+// number already: low numbers far too often.
 std::vector<Draw> lowNumbersTooOften() {
     std::vector<Draw> draws = fair(17, 300);
     for (std::size_t i = 0; i < draws.size(); i += 2)
