@@ -14,7 +14,8 @@ namespace tk {
 namespace {
 std::shared_ptr<DrawStore> store;
 std::string startupProblem;
-bool verified = false;
+// The whole store has been checked after the first frame, or needs no check: its load failed.
+bool checkDone = false;
 
 std::string runsOnBuiltin(const std::string& error) {
     return error + " The program runs on its built-in history of " + std::to_string(History.TotalDraws) +
@@ -25,12 +26,12 @@ std::string runsOnBuiltin(const std::string& error) {
 void InstallStoredDraws(const std::string& path) {
     store = std::make_shared<DrawStore>(path);
     startupProblem.clear();
-    verified = false;
+    checkDone = false;
     StoredDrawsLoader = [] {
         std::string error;
         // On failure History keeps the built-in draws that start-up has just put there.
-        verified = !store->load(&History, &error);
-        if (verified) startupProblem = runsOnBuiltin(error);
+        checkDone = !store->load(&History, &error);
+        if (checkDone) startupProblem = runsOnBuiltin(error);
     };
     DurableDrawWriter = [](int number, const Draw& draw, std::string* error) { return store->save(number, draw, error); };
 }
@@ -40,15 +41,15 @@ void RemoveStoredDraws() {
     DurableDrawWriter = nullptr;
     store.reset();
     startupProblem.clear();
-    verified = false;
+    checkDone = false;
 }
 
 void ReportStoredDrawsProblem(platform::Window& parent) {
     // The whole store is checked once, now that the first frame is on the screen; a store that
     // fails is reported as a failed load would be, and the program goes on with the built-in
     // history. No window but the main one can be open yet, so none shows the stored draws.
-    if (store && !verified) {
-        verified = true;
+    if (store && !checkDone) {
+        checkDone = true;
         if (std::string error; !store->verify(&error)) {
             History = DrawHistory::builtin();
             History.TotalDraws = static_cast<std::int16_t>(History.RingCycles * kRingSlots + History.LastRingSlot);

@@ -3,7 +3,9 @@
 // deletion and synced with its folder, so that it is on the disk once it returns and a crash or
 // power cut leaves all of it or none. A new store is made whole under a name of its own and
 // given its final name only once it holds its first change, so that a first save that fails
-// leaves no file at all.
+// leaves no file at all. Before a change touches an existing store the whole store is checked
+// (requireSoundStore), and the journal's folder is synced before the commit; a failure after
+// the commit point is told as such (Written::NotDurable): the change is stored.
 #include <functional>
 #include <string>
 #include <vector>
