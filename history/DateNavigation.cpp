@@ -85,6 +85,12 @@ DateSelection Navigate(int window, DateSelection s, int command) {
     return window == DateWindow::EnterChange ? navigateRows(s, command) : navigateDraws(s, command);
 }
 
+DateSelection SelectDraw(int window, DateSelection s, int draw) {
+    s.selectedDraw = i16(draw);
+    if (window == DateWindow::EnterChange) s.entryRow = i16(draw - s.totalDraws + NewDrawRow);
+    return s;
+}
+
 DateSelection AfterNewDrawEntered(DateSelection s, int totalDraws) {
     s.totalDraws = i16(totalDraws);
     s.drawLimit = i16(totalDraws);

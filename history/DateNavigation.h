@@ -40,6 +40,10 @@ bool IsNavigationCommand(int window, int command);
 // or to rows 1..261 (window 7). A command that cannot move leaves it unchanged.
 DateSelection Navigate(int window, DateSelection s, int command);
 
+// The selection with draw index draw picked directly (the snapshot tool's --select): window 7's
+// year-table row follows it, counted from totalDraws; other windows keep their draw limit.
+DateSelection SelectDraw(int window, DateSelection s, int draw);
+
 // Window 7 after the next draw was entered from it: the new draw is the newest, row 260.
 DateSelection AfterNewDrawEntered(DateSelection s, int totalDraws);
 

@@ -7,14 +7,17 @@
 // --window N      open the window of ViewState N, by its main-window button, or for a view by the
 //                 button of its date window and then the view button
 // --tested N      set the tested number (before or after opening; repaints)
-// --period P      press the period command (period buttons 717.., or menu 101.. in window 9)
-// --select D      select draw index D in a date window (the entry row follows in window 7)
+// --period P      press the period command: the period buttons 717.., or the menu items 101.. in
+//                 a window whose row chooses its period by menu
+// --select D      select draw index D in a date window (the entry row follows in the enter/change
+//                 window)
 // --click X,Y     a left-button press at client coordinates
 // --command ID    a command to the window in front (button, menu item or internal command)
 // --help ID       the help (or About) command ID of the window in front: the next --out FILE
 //                 pictures the dialog over its window
 // --out FILE      write the window in front to FILE
 // --icon SIZE     write the icon, scaled by whole pixels to SIZE x SIZE, to the next --out FILE
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,7 @@
 #include <utility>
 
 #include "analyses/RandomSet.h"
+#include "history/DateNavigation.h"
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 #include "platform/Application.h"
@@ -75,10 +79,12 @@ int runSteps(MainWindow& main, int argc, char** argv) {
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         if (arg == "--window") {
-            const std::optional<int> state = numberIn(value, 1, 13);
+            int last = 0;
+            for (const WindowSpec& r : WindowCatalogue()) last = std::max(last, r.viewState);
+            const std::optional<int> state = numberIn(value, 1, last);
             const WindowSpec* row = state ? FindWindowSpec(*state) : nullptr;
             const WindowSpec* from = row && row->isView() ? FindWindowSpec(row->openedFrom) : row;
-            if (!from) return refuse(arg, value, "the ViewState of a window, 1..13");
+            if (!from) return refuse(arg, value, "the ViewState of a window, 1.." + std::to_string(last));
             main.clickButton(from->mainButton.id);
             settle();
             if (row->isView() && front()) front()->clickButton(Cmd::ViewButton);
@@ -88,15 +94,20 @@ int runSteps(MainWindow& main, int argc, char** argv) {
             TestedNumber = static_cast<std::int16_t>(*n);
             if (front()) front()->invalidateAll();
         } else if (arg == "--period") {
-            const std::optional<int> p = numberIn(value, 1, ViewState == 9 ? 6 : 5);
-            if (!p) return refuse(arg, value, ViewState == 9 ? "1..6" : "1..5");
-            // The Skipping Habit Table has its periods in a menu, the analyzers on buttons.
-            if (front()) front()->command(ViewState == 9 ? Cmd::PeriodMenuFirst - 1 + *p : Cmd::PeriodButtonFirst - 1 + *p);
+            // A window chooses its period by menu or by buttons, as its row says.
+            const WindowSpec* row = FindWindowSpec(ViewState);
+            const bool menu = row && row->periods == PeriodChoice::Menu;
+            const int first = menu ? Cmd::PeriodMenuFirst : Cmd::PeriodButtonFirst;
+            const int count = menu ? Cmd::PeriodMenuLast - first + 1 : Cmd::PeriodButtonLast - first + 1;
+            const std::optional<int> p = numberIn(value, 1, count);
+            if (!p) return refuse(arg, value, "1.." + std::to_string(count));
+            if (front()) front()->command(first - 1 + *p);
         } else if (arg == "--select") {
             const std::optional<int> d = numberIn(value, 0, History.TotalDraws - 1);
             if (!d) return refuse(arg, value, "a draw index 0.." + std::to_string(History.TotalDraws - 1));
-            SelectedDraw = static_cast<std::int16_t>(*d);
-            if (ViewState == 7) EntryRow = static_cast<std::int16_t>(SelectedDraw - History.TotalDraws + 261);
+            const DateSelection s = SelectDraw(ViewState, {SelectedDraw, DrawLimit, EntryRow, History.TotalDraws}, *d);
+            SelectedDraw = s.selectedDraw;
+            EntryRow = s.entryRow;
             SendInternalCommand(InternalCommand::RedrawCalendar);
         } else if (arg == "--click") {
             int x = 0, y = 0;
