@@ -27,6 +27,12 @@ const WindowSpec& specOf(int viewState) {
     return *row;
 }
 
+// A row without a menu gets an empty bar, which the catalogue tests report by the row's title.
+const platform::MenuResource& menuOf(const WindowSpec& row) {
+    static const platform::MenuResource none;
+    return row.menu ? row.menu() : none;
+}
+
 void undoOpening(OpenedWindow& opened) {
     for (int id : opened.grayedItems) opened.owner->enableMenuItem(id, true);
     ViewState = opened.viewStateBefore;
@@ -35,7 +41,7 @@ void undoOpening(OpenedWindow& opened) {
 } // namespace
 
 AnalysisWindow::AnalysisWindow(platform::Window* owner, int viewState)
-    : AnalysisWindow(owner, specOf(viewState).title, viewState, specOf(viewState).menu()) {}
+    : AnalysisWindow(owner, specOf(viewState).title, viewState, menuOf(specOf(viewState))) {}
 
 AnalysisWindow::AnalysisWindow(platform::Window* owner, std::string title, int viewState, const platform::MenuResource& menu)
     : platform::Window(owner, std::move(title)), viewState_(viewState) {

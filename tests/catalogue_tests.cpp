@@ -59,6 +59,7 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
         } else {
             ASSERT_TRUE(main->hasButton(row.mainButton.id));
             EXPECT_EQ(main->buttonText(row.mainButton.id), row.mainButton.text);
+            ASSERT_NE(row.mainHelp.dialog, nullptr);
             EXPECT_EQ(helpCaption(row.mainHelp.command), row.mainHelp.dialog().caption);
         }
         platform::Window& below = front();
@@ -72,8 +73,10 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
         EXPECT_EQ(front().title(), row.title);
         EXPECT_EQ(platform::WindowSystem::topLevelTitle(), row.title);
         EXPECT_EQ(front().menuName(), row.menu().name);
+        ASSERT_FALSE(front().menuBarTexts().empty());
         EXPECT_EQ(front().menuBarTexts().back(), "Help");
         EXPECT_TRUE(front().menuItemEnabled(row.help.command));
+        ASSERT_NE(row.help.dialog, nullptr);
         EXPECT_EQ(helpCaption(row.help.command), row.help.dialog().caption);
         for (const auto& [id, enabled] : menuState(below)) EXPECT_FALSE(enabled) << "menu item " << id << " below";
 
