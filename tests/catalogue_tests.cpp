@@ -50,6 +50,7 @@ protected:
 TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefore) {
     for (const WindowSpec& row : ProgramWindows()) {
         SCOPED_TRACE(row.title);
+        ASSERT_NE(row.menu, nullptr);
         const WindowSpec* from = row.isView() ? FindWindowSpec(row.openedFrom) : nullptr;
         if (row.isView()) {
             ASSERT_NE(from, nullptr);
