@@ -85,9 +85,15 @@ DateSelection Navigate(int window, DateSelection s, int command) {
     return window == DateWindow::EnterChange ? navigateRows(s, command) : navigateDraws(s, command);
 }
 
-DateSelection SelectDraw(int window, DateSelection s, int draw) {
-    s.selectedDraw = i16(draw);
-    if (window == DateWindow::EnterChange) s.entryRow = i16(draw - s.totalDraws + NewDrawRow);
+DrawRange SelectableDraws(int window, const DateSelection& s) {
+    if (window == DateWindow::EnterChange) return {s.totalDraws - NewDrawRow + 1, s.totalDraws};
+    return {0, s.drawLimit - 1};
+}
+
+DateSelection SelectDraw(int window, DateSelection s, int d) {
+    if (!SelectableDraws(window, s).holds(d)) return s;
+    if (window == DateWindow::EnterChange) return atRow(s, d - s.totalDraws + NewDrawRow);
+    s.selectedDraw = i16(d);
     return s;
 }
 

@@ -25,11 +25,6 @@ std::string whatList() {
     return list;
 }
 
-std::string usage() {
-    std::string text = "usage: tarnwick-history show WHAT [options] [--csv|--json]\n";
-    for (const FigureKind* s : AllFigureKinds()) text += "  " + std::string(s->name) + (*s->options ? " " : "") + s->options + "\n";
-    return text + "DRAW is a draw number or a date as YYYY-MM-DD; N is 1..39.";
-}
 
 // A whole argument as a number; "12x" and "" are not numbers.
 std::optional<int> wholeNumber(const std::string& text) {
@@ -85,8 +80,14 @@ std::optional<TimeOfDay> readTime(const std::string& text) {
 
 } // namespace
 
+std::string ShowUsage() {
+    std::string text = "usage: tarnwick-history show WHAT [options] [--csv|--json]\n";
+    for (const FigureKind* s : AllFigureKinds()) text += "  " + std::string(s->name) + (*s->options ? " " : "") + s->options + "\n";
+    return text + "DRAW is a draw number or a date as YYYY-MM-DD; N is 1..39.\n";
+}
+
 ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& args, const TimeOfDay& now) {
-    if (args.empty()) return refused(usage());
+    if (args.empty()) return refused(ShowUsage());
     const FigureKind* kind = nullptr;
     for (const FigureKind* s : AllFigureKinds())
         if (args[0] == s->name) kind = s;
@@ -153,6 +154,11 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
 }
 
 int ShowCommand(const std::vector<std::string>& args) {
+    // 'show' alone asks what it can show.
+    if (args.empty()) {
+        std::fputs(ShowUsage().c_str(), stdout);
+        return 0;
+    }
     DrawHistory history = DrawHistory::builtin();
     std::string error;
     if (!LoadCurrentHistory(DefaultStorePath(), &history, &error)) {
