@@ -15,6 +15,7 @@
 
 #include "history/CsvReading.h"
 #include "history/DrawCalendar.h"
+#include "history/Printable.h"
 
 namespace tk {
 
@@ -283,6 +284,12 @@ bool readLines(ReadFn read, DrawCsv* csv, CsvProblem* problem) {
                 pending.append(piece);
                 break;
             }
+            // A whole line: the room kept for a '\r' counts only when the line ends with one.
+            const char last = !piece.empty() ? piece.back() : !pending.empty() ? pending.back() : '\0';
+            if (pending.size() + piece.size() - (last == '\r') > kMaxCsvLineLength) {
+                pending.append(piece.substr(0, csv::kExcerptLength + 1));
+                return tooLong();
+            }
             bool ok;
             if (pending.empty()) {
                 ok = reader.line(piece, problem);
@@ -295,6 +302,7 @@ bool readLines(ReadFn read, DrawCsv* csv, CsvProblem* problem) {
             chunk.remove_prefix(end + 1);
         }
     }
+    if (pending.size() - (!pending.empty() && pending.back() == '\r') > kMaxCsvLineLength) return tooLong();
     if (!pending.empty() && !reader.line(pending, problem)) return false;
     return reader.finish(problem);
 }
@@ -325,7 +333,7 @@ bool ReadDrawCsvText(std::string_view text, DrawCsv* csv, CsvProblem* problem) {
 
 bool ReadDrawCsvFile(const std::string& path, DrawCsv* csv, CsvProblem* problem) {
     const bool standardInput = path == "-";
-    const std::string name = standardInput ? "standard input" : path;
+    const std::string name = standardInput ? "standard input" : Printable(path);
     const auto fail = [&](const std::string& reason) {
         *problem = CsvProblem{0, "cannot read " + name + ": " + reason};
         return false;

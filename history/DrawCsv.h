@@ -13,7 +13,7 @@
 
 #include "history/Draw.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "history/StoredDraw.h"
 
 namespace tk {
 

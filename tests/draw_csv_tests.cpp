@@ -64,12 +64,16 @@ TEST(DrawCsv, RowsInAnyOrderWithWindowsLineEndsAndEmptyEntries) {
     EXPECT_EQ(rows, (std::vector<StoredDraw>{{7, d(1, 2, 3, 4, 5)}, {1001, Draw{}}, {1002, d(5, 4, 3, 2, 1)}}));
 }
 
-TEST(DrawCsv, ALineOfTheLimitIsReadWithOrWithoutACarriageReturn) {
+TEST(DrawCsv, ALineOfTheLimitIsReadWithOrWithoutACarriageReturnAndOneMoreIsNot) {
     const std::string row = "1001,1,2,3,4," + std::string(kMaxCsvLineLength - 14, ' ') + "5";
     ASSERT_EQ(row.size(), kMaxCsvLineLength);
     EXPECT_EQ(refusalOf("draw,n1,n2,n3,n4,n5\n" + row + "\n"), "accepted");
     EXPECT_EQ(refusalOf("draw,n1,n2,n3,n4,n5\r\n" + row + "\r\n"), "accepted");
     EXPECT_EQ(refusalOf("draw,n1,n2,n3,n4,n5\n" + row), "accepted");
+    // One character more is refused, whatever ends the line: the room for a '\r' is for a '\r'.
+    const std::string longer = "1001,1,2,3,4," + std::string(kMaxCsvLineLength - 13, ' ') + "5";
+    for (const char* end : {"\n", "\r\n", ""})
+        EXPECT_EQ(refusalOf("draw,n1,n2,n3,n4,n5\n" + longer + end).rfind("line 2: the line is longer than 1000 characters", 0), 0u) << std::string(end).size();
 }
 
 // The history built-in: draw 2 is 1, 7, 12, 25, 27 on Tuesday March 24, 1992; draw 1000 on

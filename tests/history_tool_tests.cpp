@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include "history/DrawStore.h"
-#include "history/InstanceLock.h"
+#include "store/DrawStore.h"
+#include "store/InstanceLock.h"
 #include "tests/support/Files.h"
 
 namespace {
@@ -498,7 +498,50 @@ TEST_F(HistoryTool, EveryOutputErrorExitsNonZeroWithItsReason) {
     r = run({"import", csvFile(rows)}, Streams{"/dev/null", "", 8192});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("tarnwick-history: The draws were not saved to " + store() + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("size limit this system sets on the files of this program (8192 bytes)"), std::string::npos) << r.err;
     EXPECT_EQ(run({"export"}).out, bytesOf(TK_DRAWS_CSV));
+
+    // A change made before its report failed is told as made, with a status of its own, so that
+    // no one runs it a second time.
+    r = run({"import", csvFile("draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n")}, Streams{"/dev/null", "/dev/full", RLIM_INFINITY});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("was stored, but its report could not be written: cannot write to standard output"), std::string::npos) << r.err;
+    r = run({"undo"}, Streams{"/dev/null", "/dev/full", RLIM_INFINITY});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "tarnwick-history: The undo was done, as change 2, but its report could not be written: "
+                     "cannot write to standard output: No space left on device.\n");
+    EXPECT_EQ(run({"export"}).out, bytesOf(TK_DRAWS_CSV));
+    EXPECT_EQ(run({"log"}).out.find("Change 3"), std::string::npos);
+}
+
+// A file's name reaches the terminal escaped wherever it is shown: in the import's messages and
+// summary, in the change log as stored and as `log` prints it. A name in another language stays
+// readable; a control character of any range does not.
+TEST_F(HistoryTool, ControlCharactersInAFileNameAreEscapedWhereverItIsShown) {
+    const std::string name = dir + "/draws\x1b]0;owned\x07\x1b[2J M\xc3\xa4rz \xc2\x9b" "31m.csv";
+    const std::string shown = dir + "/draws\\x1b]0;owned\\x07\\x1b[2J M\xc3\xa4rz \\xc2\\x9b" "31m.csv";
+    std::ofstream(name, std::ios::binary) << "draw,n1,n2,n3,n4,n5\n1001,1,2,3,4,5\n";
+    std::ofstream(name + ".bad", std::ios::binary) << "draw,n1,n2,n3,n4,n5\n1001,1,2,3,4\n";
+    const auto raw = [](const ToolRun& r) {
+        return (r.out + r.err).find_first_of(std::string("\x1b\x07\x9b", 3)) != std::string::npos;
+    };
+    ToolRun r = run({"import", name + ".bad"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(shown + ".bad: line 2"), std::string::npos) << r.err;
+    EXPECT_FALSE(raw(r)) << r.err;
+    r = run({"import", name + ".missing"});
+    EXPECT_NE(r.err.find("cannot read " + shown + ".missing"), std::string::npos) << r.err;
+    EXPECT_FALSE(raw(r)) << r.err;
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"import", "--dry-run", name}, {"import", name}, {"log"}}) {
+        r = run(command);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+        EXPECT_FALSE(raw(r)) << r.out;
+    }
+    std::vector<tk::StoreChange> log;
+    std::string error;
+    ASSERT_TRUE(tk::ReadChangeLog(store(), 0, &log, &error)) << error;
+    EXPECT_EQ(log.at(0).source, "import " + shown);
 }
 
 TEST_F(HistoryTool, AnOptionGivenTwiceOrNotKnownIsRefused) {

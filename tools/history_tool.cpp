@@ -1,7 +1,10 @@
 // tarnwick-history: what a user does with the draw history in bulk, on the same store as the
 // program. Each subcommand is one function in the table below; exit status 0 on success, 1 with a
 // message on standard error when the work could not be done (writing the output included) or
-// when a dry run finds the file would be refused, 2 for a command line it does not know.
+// when a dry run finds the file would be refused, 2 for a command line it does not know, and 3
+// when an import or undo was stored but something after its commit failed (the disk's error
+// making it durable, or the output): the change is made, and running the command again would
+// make it a second time.
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -16,9 +19,10 @@
 #include "history/DrawCalendar.h"
 #include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "history/FairnessReport.h"
-#include "history/InstanceLock.h"
+#include "history/Printable.h"
+#include "store/InstanceLock.h"
 #include "tools/Show.h"
 
 namespace {
@@ -45,6 +49,10 @@ std::string lockRefusal(const tk::StoreLock& lock, const std::string& doing) {
 
 // The reason of the first failed write, kept for finishOutput: later calls may change errno.
 int writeErrno = 0;
+// Set once an import or undo has committed: what finishOutput must say was done all the same.
+std::string committed;
+
+constexpr int kStoredButFailedAfter = 3;
 
 bool writeOut(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size()) return true;
@@ -60,7 +68,12 @@ int finishOutput(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
     if (status != 0) return status; // the command has said what went wrong
     const int err = writeErrno ? writeErrno : errno;
-    return failWith(std::string("cannot write to standard output") + (err ? std::string(": ") + std::strerror(err) : ""));
+    const std::string why = std::string("cannot write to standard output") + (err ? std::string(": ") + std::strerror(err) : "");
+    if (!committed.empty()) {
+        failWith(committed + ", but its report could not be written: " + why + ".");
+        return kStoredButFailedAfter;
+    }
+    return failWith(why);
 }
 
 // The options of one command: each at most once, a value where it takes one, and the rest as
@@ -149,7 +162,9 @@ int importCsv(const Args& args) {
     if (!parseOptions(args, {{"--dry-run", false}}, &options, &error)) return commandLineError(error);
     if (options.positional.size() != 1) return -1;
     const std::string& file = options.positional[0];
-    const std::string shown = file == "-" ? "standard input" : file;
+    // The name goes into messages, the summary and the change log: escaped, so that a terminal
+    // never takes part of it for a control sequence.
+    const std::string shown = file == "-" ? "standard input" : tk::Printable(file);
     const bool dryRun = options.has("--dry-run");
 
     tk::DrawCsv csv;
@@ -176,9 +191,14 @@ int importCsv(const Args& args) {
     // Rows the history already holds are not written: an import of them changes nothing.
     const std::vector<tk::StoredDraw> rows = plan.toStore();
     if (!rows.empty() && !store.saveAll(rows, "import " + shown, &error)) return failWith(error);
+    if (!rows.empty()) committed = "The import of " + shown + " was stored";
     writeOut(tk::ImportSummary(csv.format, plan) +
              (rows.empty() ? "Nothing to import from " + shown + ": the history holds every row already.\n"
                            : "Imported from " + shown + ": the history now ends at draw " + std::to_string(plan.totalDraws) + ".\n"));
+    if (!rows.empty() && !store.durable()) {
+        failWith(error);
+        return kStoredButFailedAfter;
+    }
     return 0;
 }
 
@@ -242,7 +262,8 @@ std::string numbersOf(const std::optional<tk::Draw>& d) {
 
 // One entry of the change log as `log` shows it: a heading line, then a line a draw.
 std::string changeText(const tk::StoreChange& c) {
-    std::string text = "Change " + std::to_string(c.id) + ", " + c.made + ", " + c.source + ": " +
+    // Stores of earlier versions may hold a file's name as it was given, control bytes and all.
+    std::string text = "Change " + std::to_string(c.id) + ", " + tk::Printable(c.made) + ", " + tk::Printable(c.source) + ": " +
                        (c.draws.empty() ? std::string("no draw changed") :
                                           std::to_string(c.draws.size()) + (c.draws.size() == 1 ? " draw" : " draws")) + "\n";
     for (const tk::LoggedDraw& d : c.draws)
@@ -284,7 +305,16 @@ int undo(const Args& args) {
     if (!store.load(&history, &error)) return failWith(error + " Nothing was undone.");
     tk::StoreChange done;
     if (!store.undo(count, only, &done, &error)) return failWith(error);
-    if (!store.load(&history, &error)) return failWith(error);
+    committed = "The undo was done, as change " + std::to_string(done.id);
+    if (!store.durable()) {
+        writeOut("Undone as " + changeText(done));
+        failWith(error);
+        return kStoredButFailedAfter;
+    }
+    if (!store.load(&history, &error)) {
+        failWith(committed + ", but the store could not be read again afterwards: " + error);
+        return kStoredButFailedAfter;
+    }
     writeOut("Undone as " + changeText(done) + "The history now ends at draw " + std::to_string(history.TotalDraws) + ".\n");
     return 0;
 }

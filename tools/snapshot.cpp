@@ -7,9 +7,10 @@
 // --window N      open the window of ViewState N, by its main-window button, or for a view by the
 //                 button of its date window and then the view button
 // --tested N      set the tested number (before or after opening; repaints)
-// --period P      press the period command (period buttons 717.., or menu 101.. in window 9)
+// --period P      press the period command: the period buttons 717.., or the menu items 101.. in
+//                 a window whose row chooses its period by menu
 // --select D      select draw index D in the date window in front, among the draws its own
-//                 navigation reaches (the entry row follows in window 7)
+//                 navigation reaches (the entry row follows in the enter/change window)
 // --click X,Y     a left-button press at client coordinates
 // --command ID    a command to the window in front (button, menu item or internal command); a
 //                 Help or About item is taken as --help ID
@@ -29,8 +30,9 @@
 #include <vector>
 
 #include "analyses/RandomSet.h"
+#include "history/DateNavigation.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
@@ -129,12 +131,24 @@ std::string helpRefusal(const std::string& option, int id) {
     std::vector<int> items;
     if (front())
         for (const int item : front()->menuItemIds())
-            if (!HelpDialogName(item).empty()) items.push_back(item);
+            if (HelpDialog(item)) items.push_back(item);
     for (const int item : items)
         if (item == id) return {};
     std::string list;
     for (const int item : items) list += (list.empty() ? "" : ", ") + std::to_string(item);
     return option + " " + std::to_string(id) + " opens no dialog over the window in front: the Help and About items of its menu are " + list;
+}
+
+// The date windows, those a view is opened from, as "5, 7 or 8".
+std::string dateWindowList() {
+    std::vector<int> states;
+    for (const WindowSpec& row : ProgramWindows())
+        if (ViewOpenedFrom(row.viewState)) states.push_back(row.viewState);
+    std::sort(states.begin(), states.end());
+    std::string list;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == states.size() ? " or " : ", ") + std::to_string(states[i]);
+    return list;
 }
 
 // Any other dialog (a message that a draw could not be saved, say) is closed at once, as a user
@@ -157,10 +171,12 @@ int runSteps(MainWindow& main, int argc, char** argv) {
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         if (arg == "--window") {
-            const std::optional<int> state = numberIn(value, 1, 13);
+            int last = 0;
+            for (const WindowSpec& r : WindowCatalogue()) last = std::max(last, r.viewState);
+            const std::optional<int> state = numberIn(value, 1, last);
             const WindowSpec* row = state ? FindWindowSpec(*state) : nullptr;
             const WindowSpec* from = row && row->isView() ? FindWindowSpec(row->openedFrom) : row;
-            if (!from) return refuse(arg, value, "the ViewState of a window, 1..13");
+            if (!from) return refuse(arg, value, "the ViewState of a window, 1.." + std::to_string(last));
             main.clickButton(from->mainButton.id);
             settle();
             if (row->isView() && front()) front()->clickButton(Cmd::ViewButton);
@@ -170,15 +186,19 @@ int runSteps(MainWindow& main, int argc, char** argv) {
             TestedNumber = static_cast<std::int16_t>(*n);
             if (front()) front()->invalidateAll();
         } else if (arg == "--period") {
-            const std::optional<int> p = numberIn(value, 1, ViewState == 9 ? 6 : 5);
-            if (!p) return refuse(arg, value, ViewState == 9 ? "1..6" : "1..5");
-            // The Skipping Habit Table has its periods in a menu, the analyzers on buttons.
-            if (front()) front()->command(ViewState == 9 ? Cmd::PeriodMenuFirst - 1 + *p : Cmd::PeriodButtonFirst - 1 + *p);
+            // A window chooses its period by menu or by buttons, as its row says.
+            const WindowSpec* row = FindWindowSpec(ViewState);
+            const bool menu = row && row->periods == PeriodChoice::Menu;
+            const int first = menu ? Cmd::PeriodMenuFirst : Cmd::PeriodButtonFirst;
+            const int count = menu ? Cmd::PeriodMenuLast - first + 1 : Cmd::PeriodButtonLast - first + 1;
+            const std::optional<int> p = numberIn(value, 1, count);
+            if (!p) return refuse(arg, value, "1.." + std::to_string(count));
+            if (front()) front()->command(first - 1 + *p);
         } else if (arg == "--select") {
             // Only a date window selects a draw, and only while no view is open over it.
             auto* dates = dynamic_cast<DateSelectWindow*>(front());
             if (!dates || CurrentViewWindow())
-                return refuseStep("--select needs a date window (5, 7 or 8) in front, with no view open over it");
+                return refuseStep("--select needs a date window (" + dateWindowList() + ") in front, with no view open over it");
             const DrawRange range = dates->selectableDraws();
             const std::optional<int> d = numberIn(value, range.first, range.last);
             if (!d)
@@ -195,7 +215,7 @@ int runSteps(MainWindow& main, int argc, char** argv) {
             const std::optional<int> id = numberIn(value, 0, 65535);
             if (!id) return refuse(arg, value, "a command id 0..65535");
             // A help dialog is modal: sent as it stands it would wait for a user who is not there.
-            if (HelpDialogName(*id).empty()) {
+            if (!HelpDialog(*id)) {
                 if (front()) front()->command(*id);
             } else if (const std::string refusal = helpRefusal(arg, *id); !refusal.empty()) {
                 return refuseStep(refusal);
@@ -287,7 +307,11 @@ int main(int argc, char** argv) {
     std::string storeProblem;
     if (!builtinOnly)
         StoredDrawsLoader = [&storeProblem] {
-            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem)) History = DrawHistory::builtin();
+            // The program checks the whole store once its first frame is shown; a picture is
+            // made of the history only when that check would pass.
+            StoreSummary summary;
+            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem) || !CheckStore(DefaultStorePath(), &summary, &storeProblem))
+                History = DrawHistory::builtin();
         };
     platform::Application::ensureOffscreen();
     RegisterAllWindows();

@@ -9,7 +9,7 @@
 
 #include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const tk::DrawHistory builtin = tk::DrawHistory::builtin();
