@@ -387,6 +387,28 @@ TEST_F(HistoryTool, ADryRunTellsWhatAnImportWouldDoAndLeavesTheStoreByteForByte)
     EXPECT_EQ(bytesOf(store()), after);
 }
 
+// The worked example of the help: a results site's file as it comes, read without a hand edit.
+TEST_F(HistoryTool, ASiteFileIsReadAsItComesAndItsDryRunTellsHowEachColumnWasRead) {
+    const std::string file = csvFile("Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Bonus Ball,Jackpot\n"
+                                     "28.02.1997,6,7,8,9,10,1,\"1,250,000\"\n27.02.1997,3,4,20,22,34,39,500000\n");
+    const std::string format = "Format: comma-separated; columns date (DD.MM.YYYY), n1, n2, n3, n4, n5\n";
+    const std::string counts = "Ignored columns: Bonus Ball, Jackpot\nDraws appended: 2 (draws 1001 to 1002)\n"
+                               "Draws changed: 0\nRows identical to the history: 0\n";
+    ToolRun r = run({"import", "--dry-run", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Dry run of " + file + ": nothing is stored.\n" + format +
+                         "Columns:\n  column 1, 'Draw Date': the date, written DD.MM.YYYY (told from its values)\n"
+                         "  column 2, 'Ball 1': n1\n  column 3, 'Ball 2': n2\n  column 4, 'Ball 3': n3\n"
+                         "  column 5, 'Ball 4': n4\n  column 6, 'Ball 5': n5\n  column 7, 'Bonus Ball': ignored\n"
+                         "  column 8, 'Jackpot': ignored\n" +
+                         counts + "The history would end at draw 1002.\n");
+    r = run({"import", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, format + counts + "Imported from " + file + ": the history now ends at draw 1002.\n");
+    r = run({"export"});
+    EXPECT_NE(r.out.find("\n1000,13,16,18,19,23\n1001,3,4,20,22,34\n1002,6,7,8,9,10\n"), std::string::npos);
+}
+
 // Whatever the input, the tool reads at most a line at a time, refuses what is no file, and
 // ends: the peak memory of each run stays that of a small program.
 TEST_F(HistoryTool, InputWithoutBoundsIsRefusedQuicklyInLittleMemory) {
@@ -546,7 +568,9 @@ TEST_F(HistoryTool, AnOptionGivenTwiceOrNotKnownIsRefused) {
 
 TEST_F(HistoryTool, AHelpRequestPrintsTheWholeUsageOnStandardOutput) {
     const std::vector<const char*> whole{"usage: tarnwick-history COMMAND", "import [--dry-run] FILE", "Files import reads:",
-                                         "date (DD.MM.YYYY)", "date (MM/DD/YYYY)", "  skips [--number N|all] [--period 1..6]\n"};
+                                         "date (DD.MM.YYYY)", "date (MM/DD/YYYY)", "date (DD/MM/YYYY)",
+                                         "ball 1 .. ball 5", "winning numbers", "draw no.", "draw date",
+                                         "Ignored columns: Bonus Ball, Jackpot", "  skips [--number N|all] [--period 1..6]\n"};
     const std::vector<const char*> show{"usage: tarnwick-history show WHAT", "  frequency [--period 1..5]\n",
                                         "  random [--time HH:MM:SS.hh]\n", "DRAW is a draw number or a date"};
     const std::pair<std::vector<std::string>, std::vector<const char*>> cases[] = {

@@ -141,12 +141,12 @@ int exportCsv(const Args&) {
 int dryRunReport(const std::string& shown, const tk::DrawCsv& csv, const tk::ImportPlan* plan, const tk::CsvProblem& problem) {
     std::string out = "Dry run of " + shown + ": nothing is stored.\n";
     if (!plan) {
-        if (problem.line > 1) out += "Format: " + csv.format.describe() + "\n";
+        if (problem.line > 1) out += tk::FormatSummary(csv.format, true);
         out += "First bad line: " + problem.text() + "\nThe import would refuse the whole file.\n";
         writeOut(out);
         return 1;
     }
-    out += tk::ImportSummary(csv.format, *plan);
+    out += tk::ImportSummary(csv.format, *plan, true);
     out += "The history would end at draw " + std::to_string(plan->totalDraws) + ".\n";
     writeOut(out);
     return 0;
@@ -365,20 +365,39 @@ int usage() {
 // The files import reads; the README says the same.
 constexpr const char* kImportFormats = R"(
 Files import reads:
-  The first line names the columns, separated by commas, semicolons or tabs, in any case and
-  in any order, each perhaps in double quotes: n1 n2 n3 n4 n5, and draw, date or both.
-    draw                 the draw number, 1 to 32767
-    date                 the day of the draw as YYYY-MM-DD
-    date (DD.MM.YYYY)    ... as 20.03.1992
-    date (MM/DD/YYYY)    ... as 03/20/1992
-  A date must be a draw day of the draw calendar and, beside a draw number, the day of that
-  draw. Each later line is one draw: its five different numbers from 1 to 39 in any order, or
-  0,0,0,0,0 for a draw without a result; blank lines are skipped. No draw twice, no line
-  over 1000 characters; new draws continue the history without a gap. The file export
-  writes (draw,n1,n2,n3,n4,n5) is always read.
+  The first line names the columns, separated by commas, semicolons or tabs, each perhaps in
+  double quotes, in any order. Case, blanks, dots, dashes, underscores and # in a name do not
+  count ("Draw No." is "draw no"):
+    n1 .. n5, ball 1 .. ball 5,     the five numbers, one column each
+    number 1 .. number 5, no. 1 .. no. 5
+    numbers, winning numbers,       or all five in one column, apart by blanks, dashes or
+    drawn numbers, balls            commas: 3-4-20-22-34
+    draw, draw number, draw no.     the draw number, 1 to 32767
+    date, draw date                 the day of the draw, written as the first date is:
+                                    1992-03-20, 20.03.1992, or with slashes 03/20/1992 or
+                                    20/03/1992, which a day past 12 tells apart
+    date (YYYY-MM-DD), date (DD.MM.YYYY), date (MM/DD/YYYY), date (DD/MM/YYYY)
+                                    the day, in the form the header names
+  A file needs the five numbers and a draw, a date or both. Every other column (a bonus ball,
+  a jackpot, ...) is read past and named in the summary; a column named past the fifth number
+  (n6, ball 6) refuses the file. Dates with slashes whose days are all 12 or less read two
+  ways: name the form in the header. A date must be a draw day of the draw calendar and,
+  beside a draw number, the day of that draw; every date of a file is in one form.
+  Each later line is one draw: its five different numbers from 1 to 39 in any order, or
+  0,0,0,0,0 for a draw without a result; blank lines are skipped; lines in any order, newest
+  first too. No draw twice, no line over 1000 characters; new draws continue the history
+  without a gap. The file export writes (draw,n1,n2,n3,n4,n5) is always read.
   One bad line refuses the whole file, naming the line and the reason. A row with the same
   five numbers as the history, in any order, changes nothing.
-  import --dry-run FILE tells what the import would append and change, and stores nothing.
+  import --dry-run FILE tells what the import would append and change, and how it read each
+  column, and stores nothing. For example, a results site's file
+
+    Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Bonus Ball,Jackpot
+    28.02.1997,6,7,8,9,10,1,"1,250,000"
+    27.02.1997,3,4,20,22,34,39,500000
+
+  is read as draws 1002 and 1001, the dates told DD.MM.YYYY by their dots, and its dry run
+  says: Ignored columns: Bonus Ball, Jackpot.
 )";
 
 // The whole usage: the commands, what show shows and the files import reads.
