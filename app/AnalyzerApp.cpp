@@ -5,8 +5,8 @@
 #include "app/MainWindow.h"
 #include "app/StoredDraws.h"
 #include "app/WindowCatalog.h"
-#include "history/DrawStore.h"
-#include "history/InstanceLock.h"
+#include "store/DrawStore.h"
+#include "store/InstanceLock.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
@@ -42,8 +42,11 @@ int AnalyzerApp::run() {
     int code = 0;
     {
         MainWindow main;
+        platform::WindowSystem::setFirstFrameHook([this, &main] {
+            ReportStoredDrawsProblem(main);
+            if (started_) started_();
+        });
         platform::WindowSystem::show(main);
-        ReportStoredDrawsProblem(main);
         code = application.exec();
         DiscardOpenWindows();
         platform::WindowSystem::processPending();

@@ -1,6 +1,9 @@
 #pragma once
 // The application object "TK": refuses a second instance, builds the main window and runs the
 // message loop until the main window goes.
+#include <functional>
+#include <utility>
+
 namespace tk {
 
 class AnalyzerApp {
@@ -11,10 +14,14 @@ public:
     AnalyzerApp(int& argc, char** argv);
     ~AnalyzerApp();
     int run();
+    // Measurement: called once the first frame is on the screen and the whole store, checked
+    // right after it, has been reported on.
+    void setStartedHook(std::function<void()> hook) { started_ = std::move(hook); }
 
 private:
     int& argc_;
     char** argv_;
+    std::function<void()> started_;
 };
 
 } // namespace tk

@@ -2,8 +2,9 @@
 # Starts an Xvfb, then the program's start-up to its first frame and the same-widget Qt window's
 # (bench/qt_first_frame.cpp) in turn, several times each, under /usr/bin/time: wall time of the
 # whole process and its peak resident memory; first with no stored draws, then with a store of
-# 30,000 appended draws made by tarnwick-history import. The last lines give the medians and the
-# median of the pairs' ratios (program / Qt window).
+# 30,000 appended draws made by tarnwick-history import, then with the same draws and a change log
+# of 1,000 changes (the import and 999 imports of one changed draw each). The last line of each
+# store gives the medians and the median of the pairs' ratios (program / Qt window).
 #   bash bench/first_frame.sh build [runs]
 set -euo pipefail
 build=${1:-build}
@@ -16,6 +17,11 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
 awk 'BEGIN { print "draw,n1,n2,n3,n4,n5"; for (n = 1001; n <= 31000; n++) { a = n % 35 + 1; print n "," a "," a+1 "," a+2 "," a+3 "," a+4 } }' >"$work/draws.csv"
 XDG_DATA_HOME="$work/full" "$build/tarnwick-history" import "$work/draws.csv" >/dev/null
+XDG_DATA_HOME="$work/logged" "$build/tarnwick-history" import "$work/draws.csv" >/dev/null
+for i in $(seq 999); do
+  printf 'draw,n1,n2,n3,n4,n5\n%d,1,2,3,4,39\n' $((1001 + i)) >"$work/one.csv"
+  XDG_DATA_HOME="$work/logged" "$build/tarnwick-history" import "$work/one.csv" >/dev/null
+done
 # Seconds of wall time (bash's clock, to the microsecond) and peak resident kilobytes of one run.
 timed() {
   local start=$EPOCHREALTIME kb
@@ -25,7 +31,7 @@ timed() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 XDG_DATA_HOME="$work/empty" "$build/bench/tarnwick-first-frame" >/dev/null # warm the caches
 "$build/bench/tarnwick-qt-first-frame" 2>/dev/null
-for store in empty full; do
+for store in empty full logged; do
   : >"$work/pairs"
   for _ in $(seq "$runs"); do
     read -r ours ours_kb < <(XDG_DATA_HOME="$work/$store" timed "$build/bench/tarnwick-first-frame")

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     layout->setSpacing(0);
     auto* bar = new QMenuBar(&page);
     bar->setNativeMenuBar(false);
-    for (const auto& popup : tk::FindMenu("menum").popups) {
+    for (const auto& popup : tk::MainWindowMenu().popups) {
         if (popup.rightAligned) bar->addSeparator();
         addItems(bar->addMenu(QString::fromStdString(popup.text)), popup.items);
     }

@@ -25,7 +25,8 @@ top=
 for y in $(seq 0 $((height - 440))); do [ "$(pixel 320 "$y")" = FF0000 ] && { top=$y; break; }; done
 [ -n "$top" ] || e2e_fail "no client frame in the picture"
 
-"$tool" show chart --csv >"$E2E_WORK/chart.csv"
+# The table's own columns (number, count, height) are the last three; the fields of the chart lead.
+"$tool" show chart --csv | awk -F, '{ print $(NF-2) "," $(NF-1) "," $NF }' >"$E2E_WORK/chart.csv"
 grep -q '^2,109,' "$E2E_WORK/chart.csv" || e2e_fail "show chart does not count the stored draw: $(sed -n 3p "$E2E_WORK/chart.csv")"
 # A bar covers rows 355 - height .. 355, its top row under its dotted level line; the least
 # count is the one-pixel stub on row 355.
@@ -37,7 +38,7 @@ while IFS=, read -r number count height_px; do
 done < <(tail -n +2 "$E2E_WORK/chart.csv")
 
 # Values out of range are refused with the range, and nothing is written.
-for bad in "--tested 40" "--window 14" "--window 1 --period 6" "--window 11 --select 1001" "--click 640,10"; do
+for bad in "--tested 40" "--window 0" "--window 99" "--window 1 --period 6" "--window 5 --select 1001" "--click 640,10"; do
   status=0
   # shellcheck disable=SC2086 # the steps are words
   "$snap" $bad --out "$E2E_WORK/bad.png" 2>"$E2E_WORK/err" || status=$?
