@@ -43,8 +43,10 @@ int AnalyzerApp::run() {
     {
         MainWindow main;
         platform::WindowSystem::setFirstFrameHook([this, &main] {
-            ReportStoredDrawsProblem(main);
-            if (started_) started_();
+            if (firstFrame_)
+                firstFrame_();
+            else
+                ReportStoredDrawsProblem(main);
         });
         platform::WindowSystem::show(main);
         code = application.exec();

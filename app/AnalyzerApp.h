@@ -14,14 +14,15 @@ public:
     AnalyzerApp(int& argc, char** argv);
     ~AnalyzerApp();
     int run();
-    // Measurement: called once the first frame is on the screen and the whole store, checked
-    // right after it, has been reported on.
-    void setStartedHook(std::function<void()> hook) { started_ = std::move(hook); }
+    // Measurement: called when the first frame is on the screen, in place of the check of the
+    // whole store that follows it, so that a bench can end the program at its first frame
+    // (bench/store_bench.cpp times the check).
+    void setFirstFrameHook(std::function<void()> hook) { firstFrame_ = std::move(hook); }
 
 private:
     int& argc_;
     char** argv_;
-    std::function<void()> started_;
+    std::function<void()> firstFrame_;
 };
 
 } // namespace tk

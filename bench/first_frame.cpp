@@ -1,8 +1,8 @@
 // Cold start to first frame: the program's own start-up (the store's lock, the second-start
 // socket, the icon, the stored draws, the main window), ended as soon as the main window's first
-// frame is on the screen and the check of the whole store that follows it is done. Run it under
-// /usr/bin/time (bench/first_frame.sh runs it with no store, with 30,000 stored draws and with a
-// change log of 1,000 changes, beside tarnwick-qt-first-frame) for the figures.
+// frame is on the screen, before the check of the whole store that follows it (store_bench
+// times that check). bench/first_frame.sh runs it under /usr/bin/time with no store, with 30,000
+// stored draws and with a change log of 1,000 changes, beside tarnwick-qt-first-frame.
 #include <chrono>
 #include <cstdio>
 
@@ -13,9 +13,9 @@
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     tk::AnalyzerApp app(argc, argv);
-    app.setStartedHook([start] {
+    app.setFirstFrameHook([start] {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("first frame and whole store checked after %.1f ms (from main), %d draws\n", ms,
+        std::printf("first frame after %.1f ms (from main), %d draws\n", ms,
                     static_cast<int>(tk::History.TotalDraws));
         tk::platform::WindowSystem::quit(0);
     });
