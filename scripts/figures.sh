@@ -26,10 +26,13 @@ run() {
       print program "\t" name "\t" $3 "\t" $5 "\t" label }'
 }
 
-for program in platform_bench analyses_bench date_windows_bench patterns_bench store_bench csv_bench show_bench; do
+# The paints first, then every other bench program of the build.
+paints="platform_bench analyses_bench date_windows_bench patterns_bench"
+for program in $paints; do
   [ -x "$build/bench/$program" ] || { echo "figures: $build/bench/$program is missing (build with TK_BUILD_TESTS)" >&2; exit 2; }
-  run "$program" >>"$work/figures"
 done
+others=$(cd "$build/bench" && for p in *_bench; do case " $paints " in *" $p "*) ;; *) echo "$p" ;; esac; done)
+for program in $paints $others; do run "$program" >>"$work/figures"; done
 
 # What each benchmark is, for the reader of the table.
 describe() {
@@ -57,8 +60,14 @@ describe() {
   BM_StartupLoad30000StoredDraws) echo "loading 30,000 stored draws (checksums and digest checked)" ;;
   BM_SaveOneDraw) echo "one durable save, 30,000-draw store" ;;
   BM_SaveOneDrawSmallStore) echo "one durable save, one-draw store" ;;
+  BM_SaveOneDrawLoggedStore) echo "one durable save, 30,000 draws and 1,000 logged changes" ;;
+  BM_CheckWholeStore/0) echo "checking the whole store, 30,000 stored draws" ;;
+  BM_CheckWholeStore/1) echo "checking the whole store, 30,000 stored draws and 1,000 logged changes" ;;
+  BM_Import31767DrawsFromASiteFile) echo "reading and checking 31,767 draws as a results site writes them" ;;
   BM_Import31767DrawsByNumber) echo "reading and checking 31,767 draws by number" ;;
   BM_Import31767DrawsByDate) echo "reading and checking 31,767 draws by date" ;;
+  WholeReport/*) echo "\`report\` over ${1#*/} fair draws, 20,000 simulated fair histories" ;;
+  ReportWithAReference/*) echo "\`report\` over ${1#*/} fair draws, a simulated reference handed in" ;;
   ShowEveryCommand) echo "\`show\` over 30,000 draws, all 14 commands in a row" ;;
   *) echo "$1" ;;
   esac
