@@ -107,6 +107,11 @@ public:
 private:
     std::uint64_t pressTime_ = 0;
     QPointF pressPosition_;
+    // The window in front at the newest press and at the one before, and whether the release
+    // of a double click that pressed nothing is still to come.
+    Window* pressFront_ = nullptr;
+    Window* previousPressFront_ = nullptr;
+    bool swallowRelease_ = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -36,10 +36,30 @@ std::optional<QPointF> HostWindow::pressAt(std::uint64_t timestamp) const {
 }
 
 bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) {
+    if (watched != windowHandle()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
         pressTime_ = press->timestamp();
         pressPosition_ = press->position();
+        // Qt follows the second press of a double click with a double-click event, which the
+        // widgets take as a press: remember which window the first press of the pair met.
+        previousPressFront_ = std::exchange(pressFront_, WindowSystem::front());
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        // The first click of this double click opened or closed a window: the second one belongs
+        // to the window it was meant for, not to the one now in front, and presses nothing there.
+        if (WindowSystem::front() != previousPressFront_) {
+            swallowRelease_ = true;
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(swallowRelease_, false)) return true;
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
