@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Scale.h"
 #include "platform/Window.h"
 
 class QAction;
@@ -91,6 +92,9 @@ void advertiseDialogFrame(QWidget& dialog);
 void watchNativeEvents();
 // Raises a top-level and gives it the keyboard, with or without a window manager.
 void bringToFront(QWidget& topLevel);
+// The X display's work area and DPI setting, read on a connection of its own before Qt starts;
+// nothing when there is no display to connect to.
+std::optional<DesktopFacts> queryX11Desktop();
 
 // The one top-level; each logical window is a page of its stacked layout.
 class HostWindow : public QWidget {

@@ -1,4 +1,5 @@
-// What the program does with X11 itself: the frame it asks of the window manager, and the
+// What the program does with X11 itself: what the desktop tells before Qt starts (its work area
+// and DPI, for the scale), the frame it asks of the window manager, and the
 // window manager's close request while a modal dialog is open. Qt always offers a sizing border
 // and knows no way to change a shown window's frame short of re-creating it; the Motif hints
 // below are what window managers read for both, and they read them again whenever the property
@@ -10,9 +11,13 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/WindowParts.h"
 
@@ -107,6 +112,74 @@ void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar) {
 
 void advertiseDialogFrame(QWidget& dialog) {
     setMotifHints(dialog, kFunctionMove | kFunctionClose, kDecorBorder | kDecorTitle | kDecorMenu);
+}
+
+namespace {
+
+// A property of the root window as 32-bit values, or as bytes for a string; empty when unset.
+std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
+    std::vector<std::uint32_t> values;
+    if (property == XCB_ATOM_NONE) return values;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_CARDINAL, 0, 1024), nullptr);
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+std::string text(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
+    std::string value;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_STRING, 0, 1 << 16), nullptr);
+    if (reply && reply->format == 8)
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return value;
+}
+
+// "Xft.dpi: 144" among the X resources, where desktops keep their DPI setting and Qt reads it.
+int resourceDpi(const std::string& resources) {
+    for (std::size_t at = 0; at < resources.size();) {
+        const std::size_t end = std::min(resources.find('\n', at), resources.size());
+        const std::string_view line(resources.data() + at, end - at);
+        constexpr std::string_view key = "Xft.dpi:";
+        if (line.substr(0, key.size()) == key) return std::atoi(std::string(line.substr(key.size())).c_str());
+        at = end + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<DesktopFacts> queryX11Desktop() {
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c) xcb_disconnect(c);
+        return std::nullopt;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    DesktopFacts facts;
+    if (const xcb_screen_t* screen = screens.rem ? screens.data : nullptr) {
+        facts.availableWidth = screen->width_in_pixels;
+        facts.availableHeight = screen->height_in_pixels;
+        // A window manager that keeps panels or docks says what is left beside them, per desktop.
+        const std::vector<std::uint32_t> area = cardinals(c, screen->root, atomNamed(c, "_NET_WORKAREA"));
+        const std::vector<std::uint32_t> current = cardinals(c, screen->root, atomNamed(c, "_NET_CURRENT_DESKTOP"));
+        const std::size_t desktop = current.empty() ? 0 : current[0];
+        if (area.size() >= 4 * (desktop + 1)) {
+            facts.availableWidth = std::min<int>(facts.availableWidth, static_cast<int>(area[4 * desktop + 2]));
+            facts.availableHeight = std::min<int>(facts.availableHeight, static_cast<int>(area[4 * desktop + 3]));
+        }
+        if (const int dpi = resourceDpi(text(c, screen->root, XCB_ATOM_RESOURCE_MANAGER)); dpi > 0) facts.dpi = dpi;
+    }
+    xcb_disconnect(c);
+    return facts;
 }
 
 void bringToFront(QWidget& topLevel) {
