@@ -88,10 +88,7 @@ void Application::answerSecondStarts(const std::string& path) {
     if (!server->listen(name)) return; // a second start then only ends
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket* peer = server->nextPendingConnection()) peer->deleteLater();
-        QWidget& top = host();
-        if (top.isMinimized()) top.setWindowState(top.windowState() & ~Qt::WindowMinimized);
-        bringToFront(top);
-        if (QWidget* modal = QApplication::activeModalWidget()) bringToFront(*modal);
+        answerSecondStart();
     });
 }
 

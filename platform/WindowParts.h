@@ -92,6 +92,14 @@ void advertiseDialogFrame(QWidget& dialog);
 void watchNativeEvents();
 // Raises a top-level and gives it the keyboard, with or without a window manager.
 void bringToFront(QWidget& topLevel);
+// Asks the window manager to unroll a top-level it rolled up into its title bar (X11: the
+// _NET_WM_STATE_SHADED state); nothing where there is no such state.
+void unshade(QWidget& topLevel);
+// What a second start of the program does to the running one (platform/WindowStack.cpp).
+void answerSecondStart();
+// Once a modal dialog has closed: the keyboard back to the window, which a window manager that
+// gives it to the window under the pointer (twm) would otherwise leave with nobody.
+void returnKeyboard();
 // The X display's work area and DPI setting, read on a connection of its own before Qt starts;
 // nothing when there is no display to connect to.
 std::optional<DesktopFacts> queryX11Desktop();

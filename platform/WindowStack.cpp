@@ -139,6 +139,16 @@ void showFront(Window& window) {
 
 } // namespace
 
+// Whatever the window manager did to the window meanwhile (minimized it, rolled it up into its
+// title bar), a second start shows it whole, raised, with the keyboard, its open dialog above it.
+void answerSecondStart() {
+    QWidget& top = host();
+    if (top.isMinimized()) top.setWindowState(top.windowState() & ~Qt::WindowMinimized);
+    unshade(top);
+    bringToFront(top);
+    if (QWidget* modal = QApplication::activeModalWidget()) bringToFront(*modal);
+}
+
 void Window::setTitleBar(TitleBar bar) {
     titleBar_ = bar;
     if (WindowSystem::front() == this) showFront(*this);

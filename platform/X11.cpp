@@ -12,11 +12,13 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/WindowParts.h"
@@ -100,6 +102,78 @@ void watchNativeEvents() {
 }
 
 
+namespace {
+
+// The name the running window manager gives itself; empty without one.
+std::string windowManagerName(xcb_connection_t* c) {
+    static const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    static const xcb_atom_t name = atomNamed(c, "_NET_WM_NAME");
+    static const xcb_atom_t utf8 = atomNamed(c, "UTF8_STRING");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || check == XCB_ATOM_NONE) return {};
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t wm = XCB_WINDOW_NONE;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    if (wm == XCB_WINDOW_NONE) return {};
+    reply = xcb_get_property_reply(c, xcb_get_property(c, 0, wm, name, utf8, 0, 64), nullptr);
+    std::string text;
+    if (reply && reply->format == 8)
+        text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return text;
+}
+
+// Window managers that read a window's Motif hints only when it is mapped: a title bar changed
+// on a shown window stays as it was until the window is mapped again. (Fluxbox keeps the
+// minimize button of the main window on every analysis window, and it minimizes the program.)
+bool readsHintsOnlyAtMap(xcb_connection_t* c) {
+    const std::string name = windowManagerName(c);
+    return name == "Fluxbox";
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool result = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return result;
+}
+
+// Withdraws a shown top-level and maps it again where it was, so that the window manager reads
+// its hints anew. The withdrawal is the one the window-manager conventions give: an unmap and a
+// synthetic UnmapNotify to the root, after which the window manager drops WM_STATE; the map
+// waits for that (a second at most), or the window manager could take it for the old window.
+void remap(xcb_connection_t* c, xcb_window_t window) {
+    static const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || wmState == XCB_ATOM_NONE) return;
+    xcb_unmap_window(c, window);
+    xcb_unmap_notify_event_t withdraw{};
+    withdraw.response_type = XCB_UNMAP_NOTIFY;
+    withdraw.event = screen->root;
+    withdraw.window = window;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&withdraw));
+    xcb_flush(c);
+    for (int i = 0; i < 100; ++i) {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 1), nullptr);
+        const bool withdrawn = !reply || xcb_get_property_value_length(reply) < 4 ||
+                               *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == 0;
+        std::free(reply);
+        if (withdrawn) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    xcb_map_window(c, window);
+    xcb_flush(c);
+}
+
+} // namespace
+
 void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar) {
     std::uint32_t functions = kFunctionMove | kFunctionClose, decorations = kDecorBorder | kDecorTitle;
     if (bar.systemMenu) decorations |= kDecorMenu;
@@ -108,6 +182,13 @@ void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar) {
         decorations |= kDecorMinimize;
     }
     setMotifHints(topLevel, functions, decorations);
+    xcb_connection_t* c = connection();
+    if (!c || !topLevel.testAttribute(Qt::WA_WState_Created)) return;
+    const auto window = static_cast<xcb_window_t>(topLevel.winId());
+    if (viewable(c, window) && readsHintsOnlyAtMap(c)) {
+        remap(c, window);
+        bringToFront(topLevel);
+    }
 }
 
 void advertiseDialogFrame(QWidget& dialog) {
@@ -180,6 +261,27 @@ std::optional<DesktopFacts> queryX11Desktop() {
     }
     xcb_disconnect(c);
     return facts;
+}
+
+void unshade(QWidget& topLevel) {
+    xcb_connection_t* c = connection();
+    if (!c || !topLevel.isVisible()) return;
+    static const xcb_atom_t wmState = atomNamed(c, "_NET_WM_STATE");
+    static const xcb_atom_t shaded = atomNamed(c, "_NET_WM_STATE_SHADED");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || wmState == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE) return;
+    // The window manager owns the state of a mapped window: the request goes to the root.
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(topLevel.winId());
+    request.type = wmState;
+    request.data.data32[0] = 0; // remove
+    request.data.data32[1] = shaded;
+    request.data.data32[3] = 1; // from an application
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
 }
 
 void bringToFront(QWidget& topLevel) {
