@@ -188,8 +188,12 @@ e2e_wait_exit || status=$?
 allowed_actions() { xprop -id "$E2E_WID" _NET_WM_ALLOWED_ACTIONS; }
 wm_state() { xprop -id "$E2E_WID" _NET_WM_STATE; }
 
+# Each on a display of its own, as on a desktop where it is the only window manager there was.
 start_under() {
   e2e_stop_wm
+  kill "$E2E_XVFB_PID"
+  wait "$E2E_XVFB_PID" 2>/dev/null || true
+  e2e_start_xvfb
   e2e_start_wm "$1"
   e2e_start_app
   e2e_wait_window "^$MAIN\$"
@@ -203,12 +207,12 @@ end_program() {
   E2E_APP_PID=
 }
 
-# The About box closed with Escape leaves the keyboard with the window, the pointer unmoved: F10
-# and Enter open the About box again.
+# A help dialog chosen with the mouse and closed with Escape leaves the keyboard with the window,
+# the pointer unmoved: F10 and Enter then open the About box.
 keyboard_after_dialog() {
   local focus
-  xdotool key F10; sleep 0.3; xdotool key Down; sleep 0.3; xdotool key Return
-  e2e_dialog 'About ' Escape
+  e2e_menu last 1/10
+  e2e_dialog 'Frequency Analyses Help' Escape
   for _ in $(seq 30); do
     focus=$(xdotool getwindowfocus 2>/dev/null || true)
     [ "$focus" = "$E2E_WID" ] && break
@@ -243,9 +247,11 @@ start_under icewm
 xdotool key alt+F12
 for _ in $(seq 30); do [[ $(wm_state) == *_NET_WM_STATE_SHADED* ]] && break; sleep 0.1; done
 [[ $(wm_state) == *_NET_WM_STATE_SHADED* ]] || e2e_fail "icewm did not roll the window up: $(wm_state)"
-second_start
+timeout 10 "$E2E_BUILD/tarnwick-analyzer" || e2e_fail "the second start did not end cleanly"
 for _ in $(seq 30); do [[ $(wm_state) != *_NET_WM_STATE_SHADED* ]] && break; sleep 0.1; done
 [[ $(wm_state) != *_NET_WM_STATE_SHADED* ]] || e2e_fail "a second start left the window rolled up: $(wm_state)"
+[[ $(xwininfo -id "$E2E_WID") == *"IsViewable"* ]] || e2e_fail "the window is not on the screen after a second start"
+second_start # once more, now that the window shows: one window, with the keyboard
 keyboard_after_dialog icewm
 end_program
 

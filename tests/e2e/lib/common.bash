@@ -47,7 +47,7 @@ e2e_start_xvfb() {
   [ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(cat "$E2E_WORK/display")"
   export XDG_RUNTIME_DIR="$E2E_WORK/runtime" XDG_DATA_HOME="$E2E_WORK/data" QT_QPA_PLATFORM=xcb
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # A window manager on the display, when the script or the environment (TK_E2E_WM=openbox) asks
