@@ -39,10 +39,10 @@ test: build-tests
 # The Debian package as a packager builds it: dpkg-buildflags, no tests (build-deb/).
 package:
 	@bash scripts/install-deps.sh package
-	bash scripts/package.sh build-deb
+	JOBS=$(JOBS) bash scripts/package.sh build-deb
 
 package-check: deps-test
-	bash tests/package/check.sh build-deb
+	JOBS=$(JOBS) bash tests/package/check.sh build-deb
 
 fuzz: deps-test
 	bash tests/fuzz/run.sh 30

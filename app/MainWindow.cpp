@@ -14,7 +14,7 @@ MainWindow* mainWindow = nullptr;
 constexpr ButtonSpec kExitProgram{Cmd::ExitProgram, "Exit Program", 259, 260, 120, 70};
 } // namespace
 
-MainWindow::MainWindow() : AnalysisWindow(nullptr, "Tarnwick Lottery Analyzer", 0, "menum") {
+MainWindow::MainWindow() : AnalysisWindow(nullptr, "Tarnwick Lottery Analyzer", 0, MainWindowMenu()) {
     for (const WindowSpec& row : WindowCatalogue())
         if (row.mainButton.id != 0) {
             addButtons({row.mainButton});

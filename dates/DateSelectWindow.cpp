@@ -105,6 +105,13 @@ void DateSelectWindow::navigate(int command) {
     SendInternalCommand(InternalCommand::RedrawCalendar);
 }
 
+bool DateSelectWindow::selectDraw(int d) {
+    if (CurrentViewWindow() || !selectableDraws().holds(d)) return false;
+    setSelection(SelectDraw(window_, selection(), d));
+    SendInternalCommand(InternalCommand::RedrawCalendar);
+    return true;
+}
+
 void DateSelectWindow::openView() {
     if (CurrentViewWindow()) return;
     if (const WindowSpec* view = ViewOpenedFrom(window_)) OpenWindow(view->viewState, *this);

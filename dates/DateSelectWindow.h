@@ -19,6 +19,10 @@ public:
     void followNewDraw();
 
     DateSelection selection() const;
+    DrawRange selectableDraws() const { return SelectableDraws(window_, selection()); }
+    // Selects draw index d as the navigation would and redraws the calendar; false, changing
+    // nothing, for a draw outside selectableDraws() or while the window's view is open.
+    bool selectDraw(int d);
 
 private:
     void navigate(int command);

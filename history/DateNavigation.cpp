@@ -85,6 +85,18 @@ DateSelection Navigate(int window, DateSelection s, int command) {
     return window == DateWindow::EnterChange ? navigateRows(s, command) : navigateDraws(s, command);
 }
 
+DrawRange SelectableDraws(int window, const DateSelection& s) {
+    if (window == DateWindow::EnterChange) return {s.totalDraws - NewDrawRow + 1, s.totalDraws};
+    return {0, s.drawLimit - 1};
+}
+
+DateSelection SelectDraw(int window, DateSelection s, int d) {
+    if (!SelectableDraws(window, s).holds(d)) return s;
+    if (window == DateWindow::EnterChange) return atRow(s, d - s.totalDraws + NewDrawRow);
+    s.selectedDraw = i16(d);
+    return s;
+}
+
 DateSelection AfterNewDrawEntered(DateSelection s, int totalDraws) {
     s.totalDraws = i16(totalDraws);
     s.drawLimit = i16(totalDraws);

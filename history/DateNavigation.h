@@ -40,6 +40,18 @@ bool IsNavigationCommand(int window, int command);
 // or to rows 1..261 (window 7). A command that cannot move leaves it unchanged.
 DateSelection Navigate(int window, DateSelection s, int command);
 
+// The draw indexes the window's navigation can reach, first..last: every draw entered so far in
+// windows 5 and 8, and in window 7 the draws of its 261 year-table rows, the next draw last.
+struct DrawRange {
+    int first = 0, last = 0;
+    bool holds(int d) const { return d >= first && d <= last; }
+};
+DrawRange SelectableDraws(int window, const DateSelection& s);
+
+// The selection with draw index d chosen as navigation would choose it (window 7 moves to the
+// row that holds it); unchanged for a draw outside SelectableDraws.
+DateSelection SelectDraw(int window, DateSelection s, int d);
+
 // Window 7 after the next draw was entered from it: the new draw is the newest, row 260.
 DateSelection AfterNewDrawEntered(DateSelection s, int totalDraws);
 

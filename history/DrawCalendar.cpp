@@ -1,5 +1,6 @@
 #include "history/DrawCalendar.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "history/Format.h"
@@ -37,12 +38,6 @@ const ScheduleEra& eraOf(int d) {
 
 constexpr std::array<int, 13> kMonthDays{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// Stepping from the base month takes every fourth year as a leap year, centuries included.
-int steppingMonthLength(int month, int year) {
-    if (month == 2) return year % 4 == 0 ? 29 : 28;
-    return kMonthDays[static_cast<std::size_t>(month)];
-}
-
 } // namespace
 
 CalendarDate DrawDate(int d) {
@@ -52,29 +47,16 @@ CalendarDate DrawDate(int d) {
     const int w = t / era.drawsPerWeek;
     const auto p = static_cast<std::size_t>(t % era.drawsPerWeek);
 
+    // Days are counted on the Gregorian calendar, so 2100 (a history of 32,767 draws reaches
+    // 2119) has no February 29 and each date stays on its scheduled weekday.
+    namespace chr = std::chrono;
+    const chr::sys_days base{chr::year{era.baseYear} / era.baseMonth / era.baseDay};
+    const chr::year_month_day ymd{base + chr::days{7 * w + era.offsets[p]}};
     CalendarDate date;
     date.weekday = era.weekdays[p];
-    int c = era.baseDay + 7 * w + era.offsets[p];
-    date.month = era.baseMonth;
-    date.year = era.baseYear;
-    // Eight and four years of days bring the count back to the same month.
-    while (c > 2922) {
-        c -= 2922;
-        date.year += 8;
-    }
-    while (c > 1461) {
-        c -= 1461;
-        date.year += 4;
-    }
-    for (int length = steppingMonthLength(date.month, date.year); c > length;
-         length = steppingMonthLength(date.month, date.year)) {
-        c -= length;
-        if (++date.month > 12) {
-            date.month = 1;
-            ++date.year;
-        }
-    }
-    date.day = c;
+    date.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    date.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    date.year = static_cast<int>(ymd.year());
     return date;
 }
 

@@ -9,7 +9,7 @@ namespace Cmd {
 // Menu items.
 inline constexpr int About = 12;
 inline constexpr int PeriodMenuFirst = 101, PeriodMenuLast = 106; // "Time-Period": period id - 100
-inline constexpr int MainHelpFirst = 109, MainHelpLast = 118;     // the main window's Help items:
+// The main window's Help items, one for each window it opens.
 inline constexpr int FrequencyAnalyzerHelp = 109, RegressionAnalyzerHelp = 110, ConjunctionAnalyzerHelp = 111;
 inline constexpr int OverdueChartHelp = 112, FrequencyChartMainHelp = 113, PatternsHelp = 114;
 inline constexpr int EnterChangeMainHelp = 115, ArchivesMainHelp = 116, SkipTableHelp = 117, RandomGeneratorHelp = 118;
@@ -23,8 +23,12 @@ inline constexpr int ArchivesSelectHelp = 1161, TrendGraphHelp = 1162;
 
 // Buttons.
 inline constexpr int PeriodButtonFirst = 717, PeriodButtonLast = 721; // "Year" .. "3 Weeks": period id - 716
-inline constexpr int MainButtonFirst = 1000, MainButtonLast = 1009;  // the main window's ten windows
-inline constexpr int SaveEntry = 1000;                               // "Save New Data and Exit"
+// The main window's buttons, one for each window it opens.
+inline constexpr int FrequencyAnalyzerButton = 1000, RegressionAnalyzerButton = 1001, ConjunctionAnalyzerButton = 1002;
+inline constexpr int OverdueChartButton = 1003, FrequencyChartButton = 1004, PatternsButton = 1005;
+inline constexpr int EnterChangeButton = 1006, ArchivesButton = 1007, SkipTableButton = 1008;
+inline constexpr int RandomGeneratorButton = 1009;
+inline constexpr int SaveEntry = 1000; // "Save New Data and Exit"
 inline constexpr int ExitProgram = 1010;
 inline constexpr int Exit = 1013;     // of windows the main window opens
 inline constexpr int NumberDown = 1015;

@@ -60,35 +60,96 @@ MenuPopup timePeriod() {
 
 } // namespace
 
-const std::vector<MenuResource>& AllMenus() {
-    static const std::vector<MenuResource> menus{
-        {"menum",
-         {{"About", {{Cmd::About, "About Tarnwick Lottery Analyzer", {}}}, false},
-          {"Help",
-           {{Cmd::FrequencyAnalyzerHelp, "Frequency Analyzer Help", {}},
-            {Cmd::RegressionAnalyzerHelp, "Regression Analyzer Help", {}},
-            {Cmd::ConjunctionAnalyzerHelp, "Conjunction Analyzer Help", {}},
-            {Cmd::OverdueChartHelp, "'OVERDUE' Chart Help", {}},
-            {Cmd::FrequencyChartMainHelp, "Frequency Chart Help", {}},
-            {Cmd::PatternsHelp, "'Patterns' Help", {}},
-            {Cmd::SkipTableHelp, "Skipping Habit Table Help", {}},
-            {Cmd::ArchivesMainHelp, "Archives and Trend Graph Help", {}},
-            {Cmd::EnterChangeMainHelp, "Enter New or Change Old Data Help", {}},
-            {Cmd::RandomGeneratorHelp, "Random Generator Help", {}}},
-           true}}},
-        {"menu1", {help(Cmd::FrequencyAnalyzerHelp, "Frequency Analyzer Help")}},
-        {"menu2", {numberToTest(), help(Cmd::RegressionAnalyzerHelp, "Regression Analyzer Help")}},
-        {"menu3", {help(Cmd::ConjunctionAnalyzerHelp, "Conjunction Analyzer Help")}},
-        {"menu4", {help(Cmd::OverdueChartHelp, "'OVERDUE' Chart Help")}},
-        {"menu5", {goBack(), goForward(), help(Cmd::FrequencyChartSelectHelp, "Frequency Chart - Select Date Help")}},
-        {"menu6", {help(Cmd::PatternsHelp, "Patterns Help")}},
-        {"menu7", {help(Cmd::EnterChangeSelectHelp, "Entering New or Changing Old Data Help")}},
-        {"menu8", {goBack(), goForward(), help(Cmd::ArchivesSelectHelp, "Archives and Trend Graph - Select Date Help")}},
-        {"menu9", {numberToTest(), timePeriod(), help(Cmd::SkipTableHelp, "Skipping Habit Table Help")}},
-        {"menu0", {help(Cmd::RandomGeneratorHelp, "Random Number Generator Help")}},
-        {"menu_1", {help(Cmd::FrequencyChartHelp, "Frequency Chart Help")}},
-        {"menu_2", {numberToTest(), help(Cmd::TrendGraphHelp, "Trend Graph Help")}},
-        {"menu_3", {help(Cmd::DataEntryHelp, "Enter New or Change Old Data Help")}},
+const MenuResource& MainWindowMenu() {
+    static const MenuResource menu{"menum",
+        {{"About", {{Cmd::About, "About Tarnwick Lottery Analyzer", {}}}, false},
+         {"Help",
+          {{Cmd::FrequencyAnalyzerHelp, "Frequency Analyzer Help", {}},
+           {Cmd::RegressionAnalyzerHelp, "Regression Analyzer Help", {}},
+           {Cmd::ConjunctionAnalyzerHelp, "Conjunction Analyzer Help", {}},
+           {Cmd::OverdueChartHelp, "'OVERDUE' Chart Help", {}},
+           {Cmd::FrequencyChartMainHelp, "Frequency Chart Help", {}},
+           {Cmd::PatternsHelp, "'Patterns' Help", {}},
+           {Cmd::SkipTableHelp, "Skipping Habit Table Help", {}},
+           {Cmd::ArchivesMainHelp, "Archives and Trend Graph Help", {}},
+           {Cmd::EnterChangeMainHelp, "Enter New or Change Old Data Help", {}},
+           {Cmd::RandomGeneratorHelp, "Random Generator Help", {}}},
+          true}}};
+    return menu;
+}
+
+const MenuResource& FrequencyAnalyzerMenu() {
+    static const MenuResource menu{"menu1", {help(Cmd::FrequencyAnalyzerHelp, "Frequency Analyzer Help")}};
+    return menu;
+}
+
+const MenuResource& RegressionAnalyzerMenu() {
+    static const MenuResource menu{"menu2", {numberToTest(), help(Cmd::RegressionAnalyzerHelp, "Regression Analyzer Help")}};
+    return menu;
+}
+
+const MenuResource& ConjunctionAnalyzerMenu() {
+    static const MenuResource menu{"menu3", {help(Cmd::ConjunctionAnalyzerHelp, "Conjunction Analyzer Help")}};
+    return menu;
+}
+
+const MenuResource& OverdueChartMenu() {
+    static const MenuResource menu{"menu4", {help(Cmd::OverdueChartHelp, "'OVERDUE' Chart Help")}};
+    return menu;
+}
+
+const MenuResource& FrequencyChartSelectMenu() {
+    static const MenuResource menu{"menu5", {goBack(), goForward(), help(Cmd::FrequencyChartSelectHelp, "Frequency Chart - Select Date Help")}};
+    return menu;
+}
+
+const MenuResource& PatternsMenu() {
+    static const MenuResource menu{"menu6", {help(Cmd::PatternsHelp, "Patterns Help")}};
+    return menu;
+}
+
+const MenuResource& EnterChangeSelectMenu() {
+    static const MenuResource menu{"menu7", {help(Cmd::EnterChangeSelectHelp, "Entering New or Changing Old Data Help")}};
+    return menu;
+}
+
+const MenuResource& ArchivesSelectMenu() {
+    static const MenuResource menu{"menu8", {goBack(), goForward(), help(Cmd::ArchivesSelectHelp, "Archives and Trend Graph - Select Date Help")}};
+    return menu;
+}
+
+const MenuResource& SkipTableMenu() {
+    static const MenuResource menu{"menu9", {numberToTest(), timePeriod(), help(Cmd::SkipTableHelp, "Skipping Habit Table Help")}};
+    return menu;
+}
+
+const MenuResource& RandomGeneratorMenu() {
+    static const MenuResource menu{"menu0", {help(Cmd::RandomGeneratorHelp, "Random Number Generator Help")}};
+    return menu;
+}
+
+const MenuResource& FrequencyChartMenu() {
+    static const MenuResource menu{"menu_1", {help(Cmd::FrequencyChartHelp, "Frequency Chart Help")}};
+    return menu;
+}
+
+const MenuResource& TrendGraphMenu() {
+    static const MenuResource menu{"menu_2", {numberToTest(), help(Cmd::TrendGraphHelp, "Trend Graph Help")}};
+    return menu;
+}
+
+const MenuResource& DataEntryMenu() {
+    static const MenuResource menu{"menu_3", {help(Cmd::DataEntryHelp, "Enter New or Change Old Data Help")}};
+    return menu;
+}
+
+const std::vector<const MenuResource*>& AllMenus() {
+    static const std::vector<const MenuResource*> menus{
+        &MainWindowMenu(), &FrequencyAnalyzerMenu(), &RegressionAnalyzerMenu(),
+        &ConjunctionAnalyzerMenu(), &OverdueChartMenu(), &FrequencyChartSelectMenu(),
+        &PatternsMenu(), &EnterChangeSelectMenu(), &ArchivesSelectMenu(),
+        &SkipTableMenu(), &RandomGeneratorMenu(), &FrequencyChartMenu(),
+        &TrendGraphMenu(), &DataEntryMenu(),
     };
     return menus;
 }

@@ -19,27 +19,15 @@ bool sameName(std::string_view a, std::string_view b) {
 } // namespace
 
 const platform::MenuResource* FindMenuOrNull(std::string_view name) {
-    for (const auto& m : AllMenus())
-        if (sameName(m.name, name)) return &m;
+    for (const platform::MenuResource* m : AllMenus())
+        if (sameName(m->name, name)) return m;
     return nullptr;
 }
 
 const platform::DialogResource* FindDialogOrNull(std::string_view name) {
-    for (const auto& d : AllDialogs())
-        if (sameName(d.name, name)) return &d;
+    for (const platform::DialogResource* d : AllDialogs())
+        if (sameName(d->name, name)) return d;
     return nullptr;
-}
-
-const platform::MenuResource& FindMenu(std::string_view name) {
-    static const platform::MenuResource none;
-    const auto* m = FindMenuOrNull(name);
-    return m ? *m : none;
-}
-
-const platform::DialogResource& FindDialog(std::string_view name) {
-    static const platform::DialogResource none;
-    const auto* d = FindDialogOrNull(name);
-    return d ? *d : none;
 }
 
 const platform::Bitmap& TitleBitmap() {

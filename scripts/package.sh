@@ -3,6 +3,7 @@
 # without tests, with the compiler and linker flags that dpkg-buildflags gives (every hardening
 # feature on), then cpack. Prints the path of the package on its last line.
 #   bash scripts/package.sh [build-deb]
+# JOBS (the Makefile passes its own) is how many compile jobs run at once; all cores without it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p "${1:-build-deb}"
@@ -14,7 +15,7 @@ export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
 rm -f "$build"/CMakeCache.txt "$build"/tarnwick-analyzer*.deb "$build"/tarnwick-analyzer*.ddeb
 echo "building the package in $build (log: $log)" >&2
 { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DTK_BUILD_TESTS=OFF &&
-  cmake --build "$build" -j "$(nproc)" &&
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" &&
   (cd "$build" && cpack -G DEB); } >"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
 # Two things dh_strip does that CPack (3.25) leaves undone, mended on the unpacked packages:
 # the programs keep the compiler's .comment section, and the debug package's md5sums name build

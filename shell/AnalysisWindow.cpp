@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "history/DrawHistory.h"
 #include "resources/Resources.h"
 
 namespace tk {
@@ -26,6 +27,12 @@ const WindowSpec& specOf(int viewState) {
     return *row;
 }
 
+// A row without a menu gets an empty bar, which the catalogue tests report by the row's title.
+const platform::MenuResource& menuOf(const WindowSpec& row) {
+    static const platform::MenuResource none;
+    return row.menu ? row.menu() : none;
+}
+
 void undoOpening(OpenedWindow& opened) {
     for (int id : opened.grayedItems) opened.owner->enableMenuItem(id, true);
     ViewState = opened.viewStateBefore;
@@ -34,17 +41,17 @@ void undoOpening(OpenedWindow& opened) {
 } // namespace
 
 AnalysisWindow::AnalysisWindow(platform::Window* owner, int viewState)
-    : AnalysisWindow(owner, specOf(viewState).title, viewState, specOf(viewState).menu) {}
+    : AnalysisWindow(owner, specOf(viewState).title, viewState, menuOf(specOf(viewState))) {}
 
-AnalysisWindow::AnalysisWindow(platform::Window* owner, std::string title, int viewState, std::string_view menuName)
+AnalysisWindow::AnalysisWindow(platform::Window* owner, std::string title, int viewState, const platform::MenuResource& menu)
     : platform::Window(owner, std::move(title)), viewState_(viewState) {
     ViewState = static_cast<std::int16_t>(viewState);
-    setMenu(FindMenu(menuName));
+    setMenu(menu);
 }
 
 std::string AnalysisWindow::copiedText() const {
     const WindowSpec* row = FindWindowSpec(viewState_);
-    return row && row->figures ? row->figures() : std::string();
+    return row && row->figures ? FiguresCsv(row->figures->compute(History, ChoiceOnScreen())) : std::string();
 }
 
 void AnalysisWindow::command(int id) {
@@ -82,8 +89,9 @@ void AnalysisWindow::addPeriodButtons() {
 }
 
 void RefreshAfterSelection(AnalysisWindow& w) {
-    if (ViewState == 9)
-        SendInternalCommand(InternalCommand::RedrawSkipTable);
+    const WindowSpec* row = FindWindowSpec(w.viewState());
+    if (row && row->selectionRedraw)
+        SendInternalCommand(row->selectionRedraw);
     else
         w.RepaintChartArea();
 }

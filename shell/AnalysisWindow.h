@@ -24,9 +24,8 @@ class AnalysisWindow : public platform::Window {
 public:
     // The window of a catalogue row: its title and menu, and ViewState set to viewState.
     AnalysisWindow(platform::Window* owner, int viewState);
-    // A window outside the catalogue (the main window): sets ViewState and loads the menu resource
-    // of that name.
-    AnalysisWindow(platform::Window* owner, std::string title, int viewState, std::string_view menuName);
+    // A window outside the catalogue (the main window): sets ViewState and shows that menu.
+    AnalysisWindow(platform::Window* owner, std::string title, int viewState, const platform::MenuResource& menu);
 
     int viewState() const { return viewState_; }
     void command(int id) override;
@@ -58,8 +57,8 @@ private:
 // The shared table's entry for id, run for window w. False when the table has none.
 bool RunSharedCommand(AnalysisWindow& w, int id);
 
-// The selection refresh: the Skipping Habit Table redraws its table at once, every other window
-// repaints its chart area.
+// The selection refresh: a window whose row names a redraw command (the Skipping Habit Table)
+// redraws at once, every other window repaints its chart area.
 void RefreshAfterSelection(AnalysisWindow& w);
 
 // Sent to the window in front, performed before this returns.

@@ -70,7 +70,7 @@ bool RunSharedCommand(AnalysisWindow& w, int id) {
             return true;
         }
     // The About item and every Help item of the catalogue.
-    if (HelpDialogName(id).empty()) return false;
+    if (!HelpDialog(id)) return false;
     ShowHelp(w, id);
     return true;
 }

@@ -6,9 +6,9 @@
 namespace tk {
 
 void ShowHelp(AnalysisWindow& parent, int id) {
-    const std::string name = HelpDialogName(id);
-    if (name.empty()) return;
-    platform::WindowSystem::runDialog(parent, FindDialog(name), &IconBitmap());
+    const platform::DialogResource* dialog = HelpDialog(id);
+    if (!dialog) return;
+    platform::WindowSystem::runDialog(parent, *dialog, &IconBitmap());
 }
 
 } // namespace tk

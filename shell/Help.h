@@ -6,7 +6,7 @@ namespace tk {
 
 class AnalysisWindow;
 
-// Opens the dialog of help command id (HelpDialogName); nothing for any other id.
+// Opens the dialog of help command id (HelpDialog); nothing for any other id.
 void ShowHelp(AnalysisWindow& parent, int id);
 
 } // namespace tk

@@ -1,6 +1,8 @@
 #include "shell/WindowRows.h"
 
 #include "resources/CommandIds.h"
+#include "resources/Resources.h"
+#include "shell/SharedState.h"
 
 namespace tk {
 
@@ -31,14 +33,16 @@ const WindowSpec* ViewOpenedFrom(int dateWindowState) {
     return findRow([dateWindowState](const WindowSpec& s) { return s.isView() && s.openedFrom == dateWindowState; });
 }
 
-std::string HelpDialogName(int id) {
-    if (id == Cmd::About) return "About";
-    if (id == 0) return {};
+const platform::DialogResource* HelpDialog(int id) {
+    if (id == Cmd::About) return &AboutDialog();
+    if (id == 0) return nullptr;
     for (const WindowSpec& s : catalogue) {
-        if (s.help.command == id) return s.help.dialog;
-        if (s.mainHelp.command == id) return s.mainHelp.dialog;
+        if (s.help.command == id) return s.help.dialog ? &s.help.dialog() : nullptr;
+        if (s.mainHelp.command == id) return s.mainHelp.dialog ? &s.mainHelp.dialog() : nullptr;
     }
-    return {};
+    return nullptr;
 }
+
+FigureChoice ChoiceOnScreen() { return {TimePeriod, TestedNumber, SelectedDraw, DrawLimit, nullptr}; }
 
 } // namespace tk

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/WindowCatalog.h"
+#include "platform/Font.h"
 #include "resources/Resources.h"
 #include "shell/AnalysisWindow.h"
 #include "tests/support/Fixtures.h"
@@ -49,6 +50,7 @@ protected:
 TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefore) {
     for (const WindowSpec& row : ProgramWindows()) {
         SCOPED_TRACE(row.title);
+        ASSERT_NE(row.menu, nullptr);
         const WindowSpec* from = row.isView() ? FindWindowSpec(row.openedFrom) : nullptr;
         if (row.isView()) {
             ASSERT_NE(from, nullptr);
@@ -58,7 +60,8 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
         } else {
             ASSERT_TRUE(main->hasButton(row.mainButton.id));
             EXPECT_EQ(main->buttonText(row.mainButton.id), row.mainButton.text);
-            EXPECT_EQ(helpCaption(row.mainHelp.command), FindDialog(row.mainHelp.dialog).caption);
+            ASSERT_NE(row.mainHelp.dialog, nullptr);
+            EXPECT_EQ(helpCaption(row.mainHelp.command), row.mainHelp.dialog().caption);
         }
         platform::Window& below = front();
         const int stateBefore = ViewState;
@@ -70,10 +73,12 @@ TEST_F(Catalogue, EveryWindowOpensWhereTheUserFindsItAndExitPutsBackTheStateBefo
         EXPECT_EQ(front().owner(), &below);
         EXPECT_EQ(front().title(), row.title);
         EXPECT_EQ(platform::WindowSystem::topLevelTitle(), row.title);
-        EXPECT_EQ(front().menuName(), row.menu);
+        EXPECT_EQ(front().menuName(), row.menu().name);
+        ASSERT_FALSE(front().menuBarTexts().empty());
         EXPECT_EQ(front().menuBarTexts().back(), "Help");
         EXPECT_TRUE(front().menuItemEnabled(row.help.command));
-        EXPECT_EQ(helpCaption(row.help.command), FindDialog(row.help.dialog).caption);
+        ASSERT_NE(row.help.dialog, nullptr);
+        EXPECT_EQ(helpCaption(row.help.command), row.help.dialog().caption);
         for (const auto& [id, enabled] : menuState(below)) EXPECT_FALSE(enabled) << "menu item " << id << " below";
 
         const int exit = row.isView() ? Cmd::ExitView : Cmd::Exit;
@@ -144,17 +149,95 @@ TEST_F(Catalogue, TheMainMenuHelpsWithEveryWindowItOpensAndNothingElse) {
 }
 
 TEST_F(Catalogue, AWindowThatCannotBeCreatedLeavesTheDateWindowAsItWas) {
-    open(Cmd::MainButtonFirst + 4); // "Frequency Chart"
+    open(Cmd::FrequencyChartButton);
     platform::Window& date = front();
+    const int dateState = ViewState;
     const auto menuBefore = menuState(date);
     platform::WindowSystem::setDialogHook([](platform::OpenDialog& d) { d.answer(true); });
     platform::WindowSystem::failNextCreation(8);
     date.clickButton(Cmd::ViewButton);
     settle();
     EXPECT_EQ(&front(), &date);
-    EXPECT_EQ(ViewState, 5);
+    EXPECT_EQ(ViewState, dateState);
     EXPECT_EQ(menuState(date), menuBefore);
     EXPECT_EQ(CurrentViewWindow(), nullptr);
+}
+
+// A row names its resources by symbol, so a misspelt one does not build; one that points at
+// nothing, or at a menu or dialog with nothing in it, fails here with the row's title instead of
+// crashing the walk above or opening a dialog that nothing can close.
+TEST_F(Catalogue, EveryRowsMenuAndDialogsExistHoldSomethingAndFitTheScreen) {
+    const platform::Font& font = platform::Font::program();
+    const auto checkDialog = [](const HelpItem& item) {
+        ASSERT_NE(item.command, 0);
+        ASSERT_NE(item.dialog, nullptr) << "help item " << item.command << " opens no dialog";
+        const platform::DialogResource& d = item.dialog();
+        SCOPED_TRACE(d.name);
+        EXPECT_FALSE(d.caption.empty());
+        EXPECT_GT(d.width, 0);
+        EXPECT_GT(d.height, 0);
+        EXPECT_TRUE(std::any_of(d.controls.begin(), d.controls.end(),
+                                [](const auto& c) { return c.kind == platform::DialogControl::Kind::OkButton; }))
+            << "no OK button to close it";
+        EXPECT_EQ(FindDialogOrNull(d.name), &d) << "not listed for a look-up by name";
+        EXPECT_EQ(HelpDialog(item.command), &d);
+    };
+    for (const WindowSpec& row : ProgramWindows()) {
+        SCOPED_TRACE(row.title);
+        ASSERT_NE(row.menu, nullptr);
+        const platform::MenuResource& menu = row.menu();
+        ASSERT_FALSE(menu.popups.empty());
+        EXPECT_EQ(FindMenuOrNull(menu.name), &menu) << "not listed for a look-up by name";
+        const platform::MenuPopup& help = menu.popups.back();
+        EXPECT_EQ(help.text, "Help");
+        EXPECT_TRUE(std::any_of(help.items.begin(), help.items.end(),
+                                [&row](const platform::MenuItem& item) { return item.id == row.help.command; }));
+        // Each title of the bar with a blank either side across the 640-pixel window; each
+        // pop-up's items, and the bar above them, down the 480-pixel screen.
+        int bar = 0;
+        for (const platform::MenuPopup& popup : menu.popups) {
+            EXPECT_FALSE(popup.items.empty()) << popup.text;
+            bar += font.textWidth(" " + popup.text + " ");
+            EXPECT_LE(static_cast<int>(popup.items.size() + 2) * platform::kLineHeight, 480) << popup.text;
+        }
+        EXPECT_LE(bar, 640);
+        checkDialog(row.help);
+        if (!row.isView()) checkDialog(row.mainHelp);
+    }
+    checkDialog({Cmd::About, AboutDialog});
+}
+
+// Buttons of one window side by side and inside its client area: every window the catalogue
+// opens, and the main window.
+TEST_F(Catalogue, NoTwoButtonsOfAWindowOverlap) {
+    const auto check = [](const platform::Window& w) {
+        SCOPED_TRACE(w.title());
+        const std::vector<int> ids = w.buttonIds();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const platform::Rect a = w.buttonRect(ids[i]);
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= platform::kClientWidth && a.bottom <= platform::kClientHeight)
+                << "button " << ids[i] << " outside the client area";
+            for (std::size_t j = i + 1; j < ids.size(); ++j) {
+                const platform::Rect b = w.buttonRect(ids[j]);
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << "buttons " << ids[i] << " and " << ids[j] << " overlap";
+            }
+        }
+    };
+    check(*main);
+    for (const WindowSpec& row : ProgramWindows()) {
+        SCOPED_TRACE(row.title);
+        if (row.isView()) open(FindWindowSpec(row.openedFrom)->mainButton.id);
+        openOver(front(), row);
+        ASSERT_EQ(ViewState, row.viewState);
+        check(front());
+        for (int guard = 0; guard < 2 && &front() != main.get(); ++guard) {
+            const WindowSpec* shown = FindWindowSpec(ViewState);
+            front().clickButton(shown && shown->isView() ? Cmd::ExitView : Cmd::Exit);
+            settle();
+        }
+        ASSERT_EQ(&front(), main.get());
+    }
 }
 
 } // namespace

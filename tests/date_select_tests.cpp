@@ -1,5 +1,8 @@
 // The date-selection windows 5, 7 and 8: their frame, the calendar panel, navigation with its
 // clamping, and the view button with the view window's way back.
+#include <map>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "history/DateNavigation.h"
@@ -176,6 +179,38 @@ TEST_F(DateWindows, AViewsExitUncoversTheDateWindowAsAFreshPaintShowsIt) {
     // ...is gone once it is uncovered.
     EXPECT_EQ(pixelsOffAFreshPaint(), 0);
     exitDate();
+}
+
+TEST(DateNavigation, TheSelectableDrawsAreExactlyThoseTheNavigationReaches) {
+    std::vector<int> commands{Cmd::OneBack, Cmd::OneAhead, Cmd::EightBack, Cmd::EightAhead, Cmd::First, Cmd::Last};
+    for (int id = Cmd::GoBackFirst; id <= Cmd::GoBackLast; ++id) commands.push_back(id);
+    for (int id = Cmd::GoForwardFirst; id <= Cmd::GoForwardLast; ++id) commands.push_back(id);
+    for (const int total : {1000, 1300, 32767})
+        for (const int window : {DateWindow::FrequencyChart, DateWindow::EnterChange, DateWindow::Archives}) {
+            // Every selection any sequence of steps reaches from the one the window opens with.
+            const DateSelection start = InitialSelection(window, total);
+            std::map<int, DateSelection> reached{{start.selectedDraw, start}};
+            for (std::vector<DateSelection> next{start}; !next.empty();) {
+                const DateSelection s = next.back();
+                next.pop_back();
+                for (const int id : commands) {
+                    const DateSelection t = Navigate(window, s, id);
+                    if (reached.emplace(t.selectedDraw, t).second) next.push_back(t);
+                }
+            }
+            const DrawRange range = SelectableDraws(window, start);
+            ASSERT_EQ(reached.begin()->first, range.first) << window << " of " << total;
+            ASSERT_EQ(reached.rbegin()->first, range.last) << window << " of " << total;
+            ASSERT_EQ(static_cast<int>(reached.size()), range.last - range.first + 1) << window << " of " << total;
+            // A draw selected directly is selected as the steps that reach it select it.
+            for (const auto& [d, s] : reached) ASSERT_EQ(SelectDraw(window, start, d), s) << window << ": " << d;
+            EXPECT_EQ(SelectDraw(window, start, range.first - 1), start);
+            EXPECT_EQ(SelectDraw(window, start, range.last + 1), start);
+        }
+    // Window 7 over the built-in history: its rows hold draws 741 to 1000 and the next one.
+    const DrawRange rows = SelectableDraws(DateWindow::EnterChange, InitialSelection(DateWindow::EnterChange, 1000));
+    EXPECT_EQ(rows.first, 740);
+    EXPECT_EQ(rows.last, 1000);
 }
 
 TEST_F(DateWindows, NavigationClampsToTheSelectableRange) {

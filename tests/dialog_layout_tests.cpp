@@ -1,6 +1,11 @@
 // The help dialogs and the About box in pixels: every text wraps inside its box, every box lies
 // inside its dialog and every dialog on a 640 x 480 screen.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "app/WindowCatalog.h"
 
 #include "platform/DialogLayout.h"
 #include "platform/Application.h"
@@ -20,6 +25,16 @@ const Font& font() {
     return Font::program();
 }
 
+// Every dialog the program can open: each row's help items and the About box.
+std::vector<const platform::DialogResource*> dialogsOfTheCatalogue() {
+    std::vector<const platform::DialogResource*> dialogs{&AboutDialog()};
+    for (const WindowSpec& row : ProgramWindows())
+        for (const HelpItem& item : {row.help, row.mainHelp})
+            if (item.dialog && std::find(dialogs.begin(), dialogs.end(), &item.dialog()) == dialogs.end())
+                dialogs.push_back(&item.dialog());
+    return dialogs;
+}
+
 bool inside(const Rect& inner, const Rect& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
@@ -29,8 +44,13 @@ TEST(DialogLayout, EveryHelpTextFitsItsBoxAndEveryBoxItsDialog) {
     // caption and a menu bar: at most 40 pixels down, since the client area is 440 high. The
     // dialog's own frame and caption need a margin around its client area.
     constexpr int kClientTop = 40, kFrame = 4, kCaption = 24;
-    ASSERT_EQ(AllDialogs().size(), 17u);
-    for (const auto& dialog : AllDialogs()) {
+    const std::vector<const platform::DialogResource*> dialogs = dialogsOfTheCatalogue();
+    // No dialog outside the catalogue's reach, none it reaches left out of the list a name is
+    // looked up in.
+    EXPECT_EQ(dialogs.size(), AllDialogs().size());
+    for (const platform::DialogResource* d : dialogs) EXPECT_EQ(FindDialogOrNull(d->name), d) << d->name;
+    for (const platform::DialogResource* d : dialogs) {
+        const platform::DialogResource& dialog = *d;
         SCOPED_TRACE(dialog.name);
         const platform::DialogLayout layout = LayOutDialog(dialog, font());
         const Rect client{0, 0, layout.rect.right - layout.rect.left, layout.rect.bottom - layout.rect.top};
@@ -62,7 +82,7 @@ TEST(DialogLayout, TheHorizontalUnitIsAQuarterOfTheUnroundedMeanWidth) {
     EXPECT_DOUBLE_EQ(font().dialogUnits().x, sum / 208.0);
     EXPECT_DOUBLE_EQ(font().dialogUnits().y, kLineHeight / 8.0);
     // A 9-unit box holds one line, an 18-unit box two.
-    const auto& dialog = FindDialog("DIALOG_9");
+    const auto& dialog = SkipTableHelpDialog();
     const platform::DialogLayout layout = LayOutDialog(dialog, font());
     EXPECT_EQ(layout.controls[1].rect.bottom - layout.controls[1].rect.top, 18);
     EXPECT_EQ(layout.controls[0].rect.bottom - layout.controls[0].rect.top, 36);

@@ -501,13 +501,23 @@ TEST_F(HistoryTool, AnOptionGivenTwiceOrNotKnownIsRefused) {
     EXPECT_FALSE(fs::exists(store()));
 }
 
-TEST_F(HistoryTool, HelpDescribesTheFilesImportReads) {
-    const ToolRun r = run({"--help"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    for (const char* text : {"usage: tarnwick-history COMMAND", "import [--dry-run] FILE", "Files import reads:",
-                             "date (DD.MM.YYYY)", "date (MM/DD/YYYY)"})
-        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+TEST_F(HistoryTool, AHelpRequestPrintsTheWholeUsageOnStandardOutput) {
+    const std::vector<const char*> whole{"usage: tarnwick-history COMMAND", "import [--dry-run] FILE", "Files import reads:",
+                                         "date (DD.MM.YYYY)", "date (MM/DD/YYYY)", "  skips [--number N|all] [--period 1..6]\n"};
+    const std::vector<const char*> show{"usage: tarnwick-history show WHAT", "  frequency [--period 1..5]\n",
+                                        "  random [--time HH:MM:SS.hh]\n", "DRAW is a draw number or a date"};
+    const std::pair<std::vector<std::string>, std::vector<const char*>> cases[] = {
+        {{"--help"}, whole},         {{"-h"}, whole},       {{"import", "--help"}, whole},
+        {{"undo", "-h"}, whole},     {{"show"}, show},      {{"show", "--help"}, show},
+        {{"show", "chart", "-h"}, show},
+    };
+    for (const auto& [args, texts] : cases) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 0) << args.back();
+        EXPECT_EQ(r.err, "") << args.back();
+        for (const char* text : texts) EXPECT_NE(r.out.find(text), std::string::npos) << args.back() << ": " << text;
+    }
+    EXPECT_FALSE(fs::exists(store()));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 //   TK_MONKEY_SEED=123 TK_MONKEY_EVENTS=100000 ./monkey_tests
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -12,6 +13,8 @@
 #include "history/DrawHistory.h"
 #include "history/DrawStore.h"
 #include "app/StoredDraws.h"
+#include "app/WindowCatalog.h"
+#include "entry/DataEntryWindow.h"
 #include "tests/support/Fixtures.h"
 
 namespace tk {
@@ -24,14 +27,16 @@ long envOr(const char* name, long fallback) {
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-constexpr int kHelpItemOfDateWindow[] = {0, 0, 0, 0, 0, 1131, 0, 1151, 1161};
-
 class Monkey : public ProgramTest {
 protected:
     // Every id any window of the program answers, for stale presses.
     std::vector<int> allIds() {
         std::vector<int> ids;
-        for (int id = 1000; id <= 1026; ++id) ids.push_back(id);
+        for (const WindowSpec& row : ProgramWindows()) {
+            if (!row.isView()) ids.push_back(row.mainButton.id);
+            ids.push_back(row.help.command);
+        }
+        for (int id = Cmd::ExitProgram; id <= Cmd::Last; ++id) ids.push_back(id);
         for (int id = 717; id <= 721; ++id) ids.push_back(id);
         for (int id = 601; id <= 639; id += 7) ids.push_back(id);
         for (int id : {101, 106, 301, 304, 401, 404, 12, 109, 118, 1131, 1162, 11115, 11116, 11117, 11118})
@@ -46,15 +51,19 @@ protected:
         if (front->viewState() != ViewState)
             why << "ViewState " << ViewState << " but window " << front->viewState() << " in front; ";
         const bool analysisOpen = CurrentAnalysisWindow() != nullptr, viewOpen = CurrentViewWindow() != nullptr;
-        if (analysisOpen != (ViewState >= 1)) why << "analysis window open=" << analysisOpen << "; ";
-        if (viewOpen != (ViewState >= 11)) why << "view window open=" << viewOpen << "; ";
+        const WindowSpec* row = FindWindowSpec(ViewState);
+        if (analysisOpen != (row != nullptr)) why << "analysis window open=" << analysisOpen << "; ";
+        if (viewOpen != (row && row->isView())) why << "view window open=" << viewOpen << "; ";
         if (platform::WindowSystem::stack().size() != 1u + analysisOpen + viewOpen) why << "stray window; ";
         for (int id : {12, 109, 113, 118})
             if (main->menuItemEnabled(id) != (ViewState == 0)) why << "main menu item " << id << " gray state; ";
-        if (auto* date = CurrentAnalysisWindow(); date && (date->viewState() == 5 || date->viewState() == 7 || date->viewState() == 8)) {
-            const int help = kHelpItemOfDateWindow[date->viewState()];
+        // A date window: one a view of the catalogue is opened from.
+        if (auto* date = CurrentAnalysisWindow(); date && ViewOpenedFrom(date->viewState())) {
+            const int help = FindWindowSpec(date->viewState())->help.command;
             if (date->menuItemEnabled(help) != !viewOpen) why << "date window help item gray state; ";
-            if (date->viewState() != 7 && date->menuItemEnabled(301) != !viewOpen) why << "Go Back gray state; ";
+            const auto items = date->menuItemIds();
+            const bool goBack = std::find(items.begin(), items.end(), Cmd::GoBackFirst) != items.end();
+            if (goBack && date->menuItemEnabled(Cmd::GoBackFirst) != !viewOpen) why << "Go Back gray state; ";
         }
         if (TestedNumber < 1 || TestedNumber > 39) why << "TestedNumber " << TestedNumber << "; ";
         if (TimePeriod < 0 || TimePeriod > 6) why << "TimePeriod " << TimePeriod << "; ";
@@ -87,11 +96,11 @@ TEST_F(Monkey, RandomEventsKeepEveryInvariant) {
     std::vector<Draw> saved = History.Archive;
     for (long i = 0; i < events; ++i) {
         auto& front = this->front();
-        const int stateBefore = ViewState;
         std::ostringstream event;
         // In the data entry window most events are clicks on the number grid, so that entries
         // get completed and saved often enough to test the store.
-        const int kind = ViewState == 13 && pick(10) < 7 ? 7 : pick(10);
+        const bool entry = dynamic_cast<DataEntryWindow*>(&front) != nullptr;
+        const int kind = entry && pick(10) < 7 ? 7 : pick(10);
         switch (kind) {
         case 0: case 1: case 2: {
             const auto buttons = front.buttonIds();
@@ -119,7 +128,7 @@ TEST_F(Monkey, RandomEventsKeepEveryInvariant) {
             break;
         }
         case 6: case 7: {
-            const bool grid = ViewState == 13 && kind == 7;
+            const bool grid = entry && kind == 7;
             const int x = grid ? 54 + pick(246) : pick(660) - 10, y = grid ? 143 + pick(268) : pick(460) - 10;
             event << "left button at " << x << "," << y;
             front.pressLeftButton(x, y);
@@ -143,7 +152,7 @@ TEST_F(Monkey, RandomEventsKeepEveryInvariant) {
             std::size_t changed = 0;
             for (std::size_t k = 0; k < saved.size() && k < History.Archive.size(); ++k) changed += History.Archive[k] != saved[k];
             const std::size_t appended = History.Archive.size() - saved.size();
-            if (stateBefore != 13 || History.Archive.size() < saved.size() || changed + appended != 1 ||
+            if (!entry || History.Archive.size() < saved.size() || changed + appended != 1 ||
                 !History.Archive.back().wellFormed())
                 FAIL() << "seed " << seed << ", event " << i << " (" << event.str() << "): history changed unexpectedly";
             saved = History.Archive;

@@ -41,13 +41,20 @@ protected:
         RegisterAllWindows();
     }
     std::vector<WindowSpec> rows;
+    // About and the Help item of every window the main window opens.
+    static std::vector<int> mainMenuItems() {
+        std::vector<int> ids{Cmd::About};
+        for (const WindowSpec& row : ProgramWindows())
+            if (!row.isView()) ids.push_back(row.mainHelp.command);
+        return ids;
+    }
     bool mainMenuEnabled() {
-        for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118})
+        for (int id : mainMenuItems())
             if (!main->menuItemEnabled(id)) return false;
         return true;
     }
     bool mainMenuGrayed() {
-        for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118})
+        for (int id : mainMenuItems())
             if (main->menuItemEnabled(id)) return false;
         return true;
     }
@@ -62,7 +69,11 @@ TEST_F(Shell, StartsInTheMainWindowWithTheBuiltInHistory) {
     EXPECT_TRUE(History.year(NewDrawRow).empty());
     EXPECT_TRUE(mainMenuEnabled());
     EXPECT_EQ(platform::WindowSystem::topLevelTitle(), "Tarnwick Lottery Analyzer");
-    EXPECT_EQ(main->buttonIds(), (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010}));
+    std::vector<int> buttons; // one for each window the main window opens, in the catalogue's order
+    for (const WindowSpec& row : ProgramWindows())
+        if (!row.isView()) buttons.push_back(row.mainButton.id);
+    buttons.push_back(Cmd::ExitProgram);
+    EXPECT_EQ(main->buttonIds(), buttons);
     EXPECT_EQ(main->buttonRect(1007), (platform::Rect{359, 330, 588, 365}));
     EXPECT_EQ(main->buttonRect(Cmd::ExitProgram), (platform::Rect{259, 260, 379, 330}));
     for (int i = 0; i < 5; ++i)
@@ -80,12 +91,12 @@ TEST_F(Shell, TheMainWindowShowsItsTitlePicture) {
 }
 
 TEST_F(Shell, OpeningAWindowLocksTheMainWindowAndExitUnlocksIt) {
-    open(1001);
+    open(Cmd::RegressionAnalyzerButton);
     ASSERT_NE(stub(), nullptr);
     EXPECT_EQ(ViewState, 2);
     EXPECT_EQ(&front(), stub());
     EXPECT_TRUE(mainMenuGrayed());
-    main->command(1000); // a main-window button while a window is open is ignored
+    main->command(Cmd::FrequencyAnalyzerButton); // a main-window button while a window is open is ignored
     main->command(Cmd::ExitProgram);
     EXPECT_EQ(ViewState, 2);
     front().clickButton(Cmd::Exit);
@@ -97,7 +108,7 @@ TEST_F(Shell, OpeningAWindowLocksTheMainWindowAndExitUnlocksIt) {
 }
 
 TEST_F(Shell, NumberDownAndUpWrapAndRepaintExactlyTheChartArea) {
-    open(1001);
+    open(Cmd::RegressionAnalyzerButton);
     struct Case { int start, command, result; };
     for (const Case& c : {Case{1, 1015, 39}, Case{39, 1016, 1}, Case{17, 1015, 16}, Case{17, 1016, 18}}) {
         TestedNumber = static_cast<std::int16_t>(c.start);
@@ -112,11 +123,11 @@ TEST_F(Shell, NumberDownAndUpWrapAndRepaintExactlyTheChartArea) {
 }
 
 TEST_F(Shell, TheTestedNumberCarriesFromWindowToWindow) {
-    open(1001);
+    open(Cmd::RegressionAnalyzerButton);
     front().chooseMenuItem(623);
     front().clickButton(Cmd::Exit);
     settle();
-    open(1001);
+    open(Cmd::RegressionAnalyzerButton);
     EXPECT_EQ(TestedNumber, 23);
 }
 
@@ -128,38 +139,36 @@ TEST_F(Shell, AWindowThatCannotBeCreatedIsReportedAndUndone) {
         d.answer(true);
     });
     platform::WindowSystem::failNextCreation(8);
-    open(1001);
+    open(Cmd::RegressionAnalyzerButton);
     EXPECT_EQ(caption, "Application Error");
     EXPECT_EQ(text, "Error code = 8. Continue?");
     EXPECT_EQ(ViewState, 0);
     EXPECT_TRUE(mainMenuEnabled());
     EXPECT_EQ(&front(), main.get());
-    open(1001); // and the next attempt works
+    open(Cmd::RegressionAnalyzerButton); // and the next attempt works
     EXPECT_EQ(ViewState, 2);
 }
 
 TEST_F(Shell, ExitProgramOnlyFromTheMainWindow) {
-    open(1001);
+    open(Cmd::RegressionAnalyzerButton);
     main->command(Cmd::ExitProgram);
     EXPECT_EQ(ViewState, 2); // nothing happened; the loop is not running here, so no quit either
 }
 
 TEST_F(Shell, EveryHelpCommandOpensItsDialogFromItsMenu) {
-    struct Case { const char* menu; int id; const char* caption; };
+    struct Case { const platform::MenuResource& menu; int id; const char* caption; };
     const Case cases[] = {
-        {"menum", 109, "Frequency Analyses Help"},     {"menum", 113, "Frequency Chart Help"},
-        {"menum", 115, "Enter New or Change Old Data Help"}, {"menum", 116, "Archives and Trend Graph Help"},
-        {"menu5", 1131, "Frequency Chart - Select Date Help"}, {"menu_1", 1132, "Frequency Chart Help"},
-        {"menu7", 1151, "Enter New or Change Old Data - Select Date Help"},
-        {"menu_3", 1152, "Enter New or Change Old Data Help"},
-        {"menu8", 1161, "Archives and Trend Graph - Select Date Help"}, {"menu_2", 1162, "Trend Graph Help"},
-        {"menu9", 117, "Skipping Habit Table Help"},   {"menu0", 118, "Random Number Generator Help"},
-        {"menu6", 114, "'PATTERNS' Analyses Help"},    {"menum", 12, "About "},
+        {MainWindowMenu(), 109, "Frequency Analyses Help"},     {MainWindowMenu(), 113, "Frequency Chart Help"},
+        {MainWindowMenu(), 115, "Enter New or Change Old Data Help"}, {MainWindowMenu(), 116, "Archives and Trend Graph Help"},
+        {FrequencyChartSelectMenu(), 1131, "Frequency Chart - Select Date Help"}, {FrequencyChartMenu(), 1132, "Frequency Chart Help"},
+        {EnterChangeSelectMenu(), 1151, "Enter New or Change Old Data - Select Date Help"},
+        {DataEntryMenu(), 1152, "Enter New or Change Old Data Help"},
+        {ArchivesSelectMenu(), 1161, "Archives and Trend Graph - Select Date Help"}, {TrendGraphMenu(), 1162, "Trend Graph Help"},
+        {SkipTableMenu(), 117, "Skipping Habit Table Help"},   {RandomGeneratorMenu(), 118, "Random Number Generator Help"},
+        {PatternsMenu(), 114, "'PATTERNS' Analyses Help"},    {MainWindowMenu(), 12, "About "},
     };
     for (const Case& c : cases) {
-        const auto* menu = FindMenuOrNull(c.menu);
-        ASSERT_NE(menu, nullptr) << c.menu;
-        main->setMenu(*menu);
+        main->setMenu(c.menu);
         std::string caption;
         platform::WindowSystem::setDialogHook([&](platform::OpenDialog& d) {
             caption = d.caption;
@@ -187,15 +196,13 @@ TEST_F(Shell, HelpTextsStandAsWritten) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Tarnwick Lottery Analyzer", "for MS-Windows 3.0 and Up"}));
 }
 
-TEST(Resources, EveryMenuAndDialogTheProgramNamesExists) {
-    RegisterAllWindows();
-    for (const char* name : {"menum", "menu0", "menu1", "menu2", "menu3", "menu4", "menu5", "menu6", "menu7", "menu8",
-                             "menu9", "menu_1", "menu_2", "menu_3", "MENU5", "Menu_3"})
-        EXPECT_NE(FindMenuOrNull(name), nullptr) << name;
-    for (int id : {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 1131, 1132, 1151, 1152, 1161, 1162})
-        EXPECT_NE(FindDialogOrNull(HelpDialogName(id)), nullptr) << id;
-    EXPECT_NE(FindDialogOrNull("DIALOG_5A"), nullptr);
+TEST(Resources, ATypedNameFindsItsResourceWhateverItsCase) {
+    EXPECT_EQ(FindMenuOrNull("MENU5"), &FrequencyChartSelectMenu());
+    EXPECT_EQ(FindMenuOrNull("Menu_3"), &DataEntryMenu());
+    EXPECT_EQ(FindDialogOrNull("DIALOG_5A"), &FrequencyChartSelectHelpDialog());
+    EXPECT_EQ(FindDialogOrNull("about"), &AboutDialog());
     EXPECT_EQ(FindMenuOrNull("menu10"), nullptr);
+    EXPECT_EQ(FindDialogOrNull(""), nullptr);
     EXPECT_EQ(IconBitmap().width, 32);
     EXPECT_EQ(IconBitmap().height, 32);
 }

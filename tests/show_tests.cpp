@@ -18,6 +18,7 @@
 #include "analyses/RegressionAnalysis.h"
 #include "analyses/SkipTable.h"
 #include "analyses/TrendGraph.h"
+#include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
 #include "tools/Show.h"
 
@@ -194,6 +195,34 @@ TEST(Show, EnteredDrawsChangeTheFigures) {
     const Table patterns = csvTable(show(h, {"patterns", "--csv"}));
     EXPECT_EQ(patterns.rows.back(), (std::vector<std::string>{"1001", "1997-02-27", "Thursday", "2", "27", "3", "4", "5"}));
     EXPECT_EQ(Show(h, {"chart", "--to", "1997-02-27"}, kNoon).status, 0);
+}
+
+TEST(Show, DatesPast2100AreReadBackAsTheDrawsShowDatesThem) {
+    DrawHistory h = DrawHistory::builtin();
+    for (int n = 1001; n <= 30000; ++n) ASSERT_TRUE(h.EnterNextDraw(Draw{{1, 2, 3, 4, static_cast<std::uint8_t>(5 + n % 30)}}));
+    EXPECT_NE(show(h, {"chart", "--to", "2100-03-01"}).find("to_draw: 27873\nto_date: 2100-03-01\n"), std::string::npos);
+    const ShowOutcome noSuchDay = Show(h, {"chart", "--to", "2100-02-29"}, kNoon);
+    EXPECT_EQ(noSuchDay.status, 2);
+    EXPECT_NE(noSuchDay.message.find("'2100-02-29' is neither a draw number"), std::string::npos) << noSuchDay.message;
+
+    // Every date the patterns print (draws 29,741 to 30,000, in 2107 and 2108) names its own draw
+    // to show and to an import by date.
+    const Table patterns = csvTable(show(h, {"patterns", "--csv"}));
+    ASSERT_EQ(patterns.rows.size(), 260u);
+    EXPECT_EQ(patterns.rows.back(), (std::vector<std::string>{"30000", "2108-04-25", "Wednesday", "1", "2", "3", "4", "5"}));
+    std::string csv = "date,n1,n2,n3,n4,n5\n2100-03-01,6,7,8,9,10\n";
+    std::vector<StoredDraw> expected{{27873, Draw{{6, 7, 8, 9, 10}}}};
+    for (std::size_t r = 0; r < patterns.rows.size(); ++r) {
+        const std::string date = patterns.cell(r, "date");
+        const int draw = std::stoi(patterns.cell(r, "draw"));
+        EXPECT_NE(show(h, {"chart", "--to", date}).find("to_draw: " + std::to_string(draw) + "\n"), std::string::npos) << date;
+        csv += date + ",6,7,8,9,10\n";
+        expected.push_back({draw, Draw{{6, 7, 8, 9, 10}}});
+    }
+    std::vector<StoredDraw> imported;
+    std::string error;
+    ASSERT_TRUE(ParseDrawCsv(csv, h, &imported, &error)) << error;
+    EXPECT_EQ(imported, expected);
 }
 
 TEST(Show, CommandLinesThatCannotBeAnsweredNameTheRange) {

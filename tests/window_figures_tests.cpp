@@ -58,6 +58,7 @@ TEST_F(CopiedFigures, EachWindowCopiesWhatShowPrintsForItsChoice) {
         int viewState;
         std::function<void()> steps;
         std::vector<std::string> show;
+        int inDateWindow = Cmd::GoForwardFirst; // for a view, pressed in its date window first
     };
     const Case cases[] = {
         {1, [this] { press(Cmd::PeriodButtonFirst + 2); }, {"frequency", "--period", "3"}},
@@ -77,12 +78,12 @@ TEST_F(CopiedFigures, EachWindowCopiesWhatShowPrintsForItsChoice) {
          },
          {"skips", "--number", "13", "--period", "6"}},
         {10, [] {}, {"random", "--time", "10:20:30.40"}},
-        {11, [] {}, {"chart", "--to", "992"}},
+        {11, [] {}, {"chart", "--to", "992"}, Cmd::EightBack},
         {12, [this] { press(Cmd::NumberFirst - 1 + 5); }, {"trend", "--from", "101", "--number", "5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.show[0]);
-        openWindow(c.viewState, [this, &c] { press(c.viewState == 11 ? Cmd::EightBack : Cmd::GoForwardFirst); });
+        openWindow(c.viewState, [this, &c] { press(c.inDateWindow); });
         c.steps();
         const std::string copied = front().copiedText();
         EXPECT_FALSE(copied.empty());
@@ -92,13 +93,35 @@ TEST_F(CopiedFigures, EachWindowCopiesWhatShowPrintsForItsChoice) {
     }
 }
 
-TEST_F(CopiedFigures, TheMainWindowCopiesTheTitlePictureAndTheDateWindowsNoText) {
+// Every row with figures, as it opens: `show` of its kind with the options set to what the
+// window shares (tested number, period, selected draw, the fixture's clock).
+TEST_F(CopiedFigures, EveryWindowWithFiguresCopiesWhatShowPrintsAsItOpens) {
+    TimePeriod = 1;
+    for (const WindowSpec& row : WindowCatalogue()) {
+        if (!row.figures) continue;
+        SCOPED_TRACE(row.title);
+        openWindow(row.viewState);
+        const FigureKind& kind = *row.figures;
+        std::vector<std::string> args{kind.name};
+        if (kind.number) args.insert(args.end(), {"--number", std::to_string(TestedNumber)});
+        if (kind.periods > 0) args.insert(args.end(), {"--period", std::to_string(TimePeriod)});
+        if (kind.drawOption) args.insert(args.end(), {kind.drawOption, std::to_string(SelectedDraw + 1)});
+        if (kind.time) args.insert(args.end(), {"--time", "10:20:30.40"});
+        const std::string copied = front().copiedText();
+        EXPECT_FALSE(copied.empty());
+        EXPECT_EQ(copied, show(args));
+        closeAll();
+    }
+}
+
+TEST_F(CopiedFigures, TheMainWindowCopiesTheTitlePictureAndWindowsWithoutFiguresNoText) {
     EXPECT_EQ(main->copiedPicture(), &TitleBitmap());
     EXPECT_EQ(main->copiedText(), "");
-    for (int state : {5, 7, 8, 13}) {
-        openWindow(state);
-        EXPECT_EQ(front().copiedText(), "") << state;
-        EXPECT_EQ(front().copiedPicture(), nullptr) << state;
+    for (const WindowSpec& row : WindowCatalogue()) {
+        if (row.figures) continue;
+        openWindow(row.viewState);
+        EXPECT_EQ(front().copiedText(), "") << row.title;
+        EXPECT_EQ(front().copiedPicture(), nullptr) << row.title;
         closeAll();
     }
 }

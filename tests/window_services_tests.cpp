@@ -19,7 +19,7 @@ class ProbeWindow : public Window {
 public:
     explicit ProbeWindow(Window* owner = nullptr) : Window(owner, "Probe") {
         addButton(700, "Press", 10, 400, 100, 30);
-        setMenu(FindMenu("menu2"));
+        setMenu(RegressionAnalyzerMenu());
     }
     void paint(platform::Surface& s) override {
         ++paints;
@@ -132,7 +132,7 @@ TEST_F(WindowServices, CoveringAndUncoveringRepaintsTheOwner) {
 }
 
 TEST_F(WindowServices, AModalDialogClosesOnEscapeEnterOkAndTheWindowManager) {
-    for (const auto& dialog : AllDialogs())
+    for (const platform::DialogResource* dialog : AllDialogs())
     for (int way = 0; way < 5; ++way) {
         std::string caption;
         WindowSystem::setDialogHook([&](platform::OpenDialog& d) {
@@ -145,8 +145,8 @@ TEST_F(WindowServices, AModalDialogClosesOnEscapeEnterOkAndTheWindowManager) {
             default: d.answer(true); break;
             }
         });
-        WindowSystem::runDialog(w, dialog, &IconBitmap()); // returns only once closed
-        EXPECT_EQ(caption, dialog.caption) << way;
+        WindowSystem::runDialog(w, *dialog, &IconBitmap()); // returns only once closed
+        EXPECT_EQ(caption, dialog->caption) << way;
     }
     EXPECT_TRUE(w.commands.empty());
 }

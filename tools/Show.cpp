@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analyses/AnalysisFigures.h"
+#include "analyses/FigureKinds.h"
 #include "history/DrawCalendar.h"
 #include "history/DrawDateLookup.h"
 #include "history/DrawStore.h"
@@ -16,57 +17,14 @@ namespace tk {
 
 namespace {
 
-// What the options chose; each command reads the ones it takes.
-struct Choice {
-    int period = 1;
-    int number = 1;
-    int draw = 0; // a draw index
-    TimeOfDay time;
-};
-
-struct ShowKind {
-    const char* name;
-    const char* options; // as the usage shows them
-    int periods;         // --period 1..periods; 0 when the command has no period
-    bool number;         // takes --number N|all
-    const char* drawOption;
-    bool time;
-    bool lastDrawByDefault; // without the draw option: the newest draw, or else the first
-    Figures (*figures)(const DrawHistory&, const Choice&);
-};
-
-const ShowKind kKinds[] = {
-    {"frequency", "[--period 1..5]", 5, false, nullptr, false, false,
-     [](const DrawHistory& h, const Choice& c) { return FrequencyFigures(h, c.period); }},
-    {"regression", "[--number N|all]", 0, true, nullptr, false, false,
-     [](const DrawHistory& h, const Choice& c) { return RegressionFigures(h, c.number); }},
-    {"conjunction", "[--number N|all] [--period 1..5]", 5, true, nullptr, false, false,
-     [](const DrawHistory& h, const Choice& c) { return ConjunctionFigures(h, c.number, c.period); }},
-    {"overdue", "", 0, false, nullptr, false, false, [](const DrawHistory& h, const Choice&) { return OverdueFigures(h); }},
-    {"chart", "[--to DRAW]", 0, false, "--to", false, true,
-     [](const DrawHistory& h, const Choice& c) { return ChartFigures(h, c.draw); }},
-    {"trend", "[--from DRAW] [--number N|all]", 0, true, "--from", false, false,
-     [](const DrawHistory& h, const Choice& c) { return TrendFigures(h, c.draw, h.TotalDraws, c.number); }},
-    {"patterns", "", 0, false, nullptr, false, false, [](const DrawHistory& h, const Choice&) { return PatternsFigures(h); }},
-    {"skips", "[--number N|all] [--period 1..6]", 6, true, nullptr, false, false,
-     [](const DrawHistory& h, const Choice& c) { return SkipFigures(h, c.number, c.period); }},
-    {"random", "[--time HH:MM:SS.hh]", 0, false, nullptr, true, false,
-     [](const DrawHistory&, const Choice& c) { return RandomFiguresAt(c.time); }},
-};
-
 ShowOutcome refused(std::string message) { return {2, {}, std::move(message)}; }
 
 std::string whatList() {
     std::string list;
-    for (const ShowKind& s : kKinds) list += std::string(list.empty() ? "" : ", ") + s.name;
+    for (const FigureKind* s : AllFigureKinds()) list += std::string(list.empty() ? "" : ", ") + s->name;
     return list;
 }
 
-std::string usage() {
-    std::string text = "usage: tarnwick-history show WHAT [options] [--csv|--json]\n";
-    for (const ShowKind& s : kKinds) text += "  " + std::string(s.name) + (*s.options ? " " : "") + s.options + "\n";
-    return text + "DRAW is a draw number or a date as YYYY-MM-DD; N is 1..39.";
-}
 
 // A whole argument as a number; "12x" and "" are not numbers.
 std::optional<int> wholeNumber(const std::string& text) {
@@ -122,16 +80,24 @@ std::optional<TimeOfDay> readTime(const std::string& text) {
 
 } // namespace
 
+std::string ShowUsage() {
+    std::string text = "usage: tarnwick-history show WHAT [options] [--csv|--json]\n";
+    for (const FigureKind* s : AllFigureKinds()) text += "  " + std::string(s->name) + (*s->options ? " " : "") + s->options + "\n";
+    return text + "DRAW is a draw number or a date as YYYY-MM-DD; N is 1..39.\n";
+}
+
 ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& args, const TimeOfDay& now) {
-    if (args.empty()) return refused(usage());
-    const ShowKind* kind = nullptr;
-    for (const ShowKind& s : kKinds)
-        if (args[0] == s.name) kind = &s;
+    if (args.empty()) return refused(ShowUsage());
+    const FigureKind* kind = nullptr;
+    for (const FigureKind* s : AllFigureKinds())
+        if (args[0] == s->name) kind = s;
     if (!kind) return refused("show: no figures called '" + args[0] + "'; WHAT is one of " + whatList());
 
     const std::string what = kind->name;
-    Choice choice;
-    choice.time = now;
+    TimeOfDay time = now;
+    FigureChoice choice;
+    choice.time = &time;
+    choice.drawLimit = history.TotalDraws;
     choice.draw = kind->lastDrawByDefault ? history.TotalDraws - 1 : 0;
     enum class Form { Text, Csv, Json } form = Form::Text;
     bool formGiven = false;
@@ -171,14 +137,14 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
         } else if (option == "--time") {
             const std::optional<TimeOfDay> t = readTime(value);
             if (!t) return refused("show random: --time must be HH:MM:SS.hh, 00:00:00.00 to 23:59:59.99, not '" + value + "'");
-            choice.time = *t;
+            time = *t;
         } else {
             std::string why;
             if (!readDraw(option, value, history.TotalDraws, &choice.draw, &why)) return refused("show " + what + " " + why);
         }
     }
 
-    const Figures figures = kind->figures(history, choice);
+    const Figures figures = kind->compute(history, choice);
     switch (form) {
     case Form::Csv: return {0, FiguresCsv(figures), {}};
     case Form::Json: return {0, FiguresJson(figures), {}};
@@ -188,6 +154,11 @@ ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& arg
 }
 
 int ShowCommand(const std::vector<std::string>& args) {
+    // 'show' alone asks what it can show.
+    if (args.empty()) {
+        std::fputs(ShowUsage().c_str(), stdout);
+        return 0;
+    }
     DrawHistory history = DrawHistory::builtin();
     std::string error;
     if (!LoadCurrentHistory(DefaultStorePath(), &history, &error)) {

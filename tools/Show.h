@@ -18,6 +18,9 @@ struct ShowOutcome {
 // args: WHAT and its options; now is the clock reading for `random` without --time.
 ShowOutcome Show(const DrawHistory& history, const std::vector<std::string>& args, const TimeOfDay& now);
 
+// What show answers and how it is asked, as its help shows it (each line ended by '\n').
+std::string ShowUsage();
+
 // The show subcommand of the history tool: loads the current history, prints, returns the status.
 int ShowCommand(const std::vector<std::string>& args);
 

@@ -298,20 +298,21 @@ struct Command {
     std::size_t argumentCount;
     const char* summary;
     int (*run)(const Args&);
+    std::string (*usage)(); // what a help request shows; null for the tool's whole usage
 };
 
 constexpr Command kCommands[] = {
-    {"export", "", 0, "write the whole current history as CSV to standard output", exportCsv},
+    {"export", "", 0, "write the whole current history as CSV to standard output", exportCsv, nullptr},
     {"import", " [--dry-run] FILE", kOwnArguments,
-     "append or change draws from a CSV file or - (standard input), all or none", importCsv},
-    {"check", "", 0, "verify the store and show what it holds", check},
+     "append or change draws from a CSV file or - (standard input), all or none", importCsv, nullptr},
+    {"check", "", 0, "verify the store and show what it holds", check, nullptr},
     {"report", " [--from N] [--to M] [--json]", kOwnArguments,
-     "test whether the draws look like a fair draw, as text or JSON", report},
-    {"log", " [--last K]", kOwnArguments, "the changes to the history, newest first, with the draws each touched", showLog},
+     "test whether the draws look like a fair draw, as text or JSON", report, nullptr},
+    {"log", " [--last K]", kOwnArguments, "the changes to the history, newest first, with the draws each touched", showLog, nullptr},
     {"undo", " [K | --change N]", kOwnArguments,
-     "take back the newest K changes (1 without K), or change N alone; an undo is a change too", undo},
+     "take back the newest K changes (1 without K), or change N alone; an undo is a change too", undo, nullptr},
     {"show", " WHAT [options] [--csv|--json]", kOwnArguments,
-     "the figures of one analysis window, as text, CSV or JSON; 'show' alone lists them", tk::ShowCommand},
+     "the figures of one analysis window, as text, CSV or JSON; 'show' alone lists them", tk::ShowCommand, tk::ShowUsage},
 };
 
 std::string usageText() {
@@ -350,9 +351,21 @@ Files import reads:
   import --dry-run FILE tells what the import would append and change, and stores nothing.
 )";
 
+// The whole usage: the commands, what show shows and the files import reads.
+std::string helpText() { return usageText() + "\n" + tk::ShowUsage() + kImportFormats; }
+
 int help() {
-    writeOut(usageText() + kImportFormats);
+    writeOut(helpText());
     return 0;
+}
+
+// --help or -h among a command's arguments (before a "--" that ends its options).
+bool asksForHelp(const Args& args) {
+    for (const std::string& a : args) {
+        if (a == "--") return false;
+        if (a == "--help" || a == "-h") return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -367,6 +380,10 @@ int main(int argc, char** argv) {
     if (name == "--help" || name == "-h" || name == "help") return finishOutput(help());
     for (const Command& c : kCommands)
         if (name == c.name) {
+            if (asksForHelp(args)) {
+                writeOut(c.usage ? c.usage() : helpText());
+                return finishOutput(0);
+            }
             if (c.argumentCount != kOwnArguments && args.size() != c.argumentCount) return usage();
             const int status = c.run(args);
             return status < 0 ? usage() : finishOutput(status);

@@ -257,13 +257,13 @@ e2e_start_wm # none, or TK_E2E_WM
 start_program
 tested=1
 
-# Main window: About and the ten help items
+# Main window: About and the help items, as many as there are windows; these are the first
 e2e_menu 1 1/1
 expect_dialog 12
 k=0
 for id in 109 110 111 112 113 114 117 116 115 118; do
   k=$((k + 1))
-  e2e_menu last "$k/10"
+  e2e_menu_key last "$k"
   expect_dialog "$id"
 done
 

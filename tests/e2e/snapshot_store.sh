@@ -37,7 +37,7 @@ while IFS=, read -r number count height_px; do
 done < <(tail -n +2 "$E2E_WORK/chart.csv")
 
 # Values out of range are refused with the range, and nothing is written.
-for bad in "--tested 40" "--window 14" "--window 1 --period 6" "--window 11 --select 1001" "--click 640,10"; do
+for bad in "--tested 40" "--window 0" "--window 99" "--window 1 --period 6" "--window 5 --select 1001" "--click 640,10"; do
   status=0
   # shellcheck disable=SC2086 # the steps are words
   "$snap" $bad --out "$E2E_WORK/bad.png" 2>"$E2E_WORK/err" || status=$?

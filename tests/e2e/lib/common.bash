@@ -259,6 +259,23 @@ e2e_menu() {
   sleep 0.3
 }
 
+# Item k of the pop-up under menu title TITLE (a number or "last", as for e2e_menu), chosen from
+# the keyboard like e2e_menu_item. Unlike e2e_menu's click at a position, this needs no count of
+# the items, so a pop-up that gains one keeps its first k where they were.
+e2e_menu_key() {
+  local title=$1 k=$2 span X W i
+  e2e_shot
+  if [ "$title" = last ]; then span=$(e2e_menu_titles | tail -1); else span=$(e2e_menu_titles | sed -n "${title}p"); fi
+  [ -n "$span" ] || e2e_fail "no menu title $title"
+  read -r X W <<<"$span"
+  xdotool mousemove $((E2E_X + (X + W) / 2)) $(((E2E_Y + E2E_OY) / 2)) click 1
+  e2e_wait_popups 1
+  for ((i = 0; i < k; i++)); do xdotool key Down; done
+  xdotool key Return
+  e2e_wait_popups 0
+  sleep 0.3
+}
+
 # Waits for the dialog with this caption and closes it the given way: "Escape", "Return", or
 # "OK", a click on its OK button at (okx, oky) of a dialog w x h dialog units large.
 e2e_dialog() {
