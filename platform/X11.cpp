@@ -152,12 +152,16 @@ void remap(xcb_connection_t* c, xcb_window_t window) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen || wmState == XCB_ATOM_NONE) return;
     xcb_unmap_window(c, window);
-    xcb_unmap_notify_event_t withdraw{};
-    withdraw.response_type = XCB_UNMAP_NOTIFY;
-    withdraw.event = screen->root;
-    withdraw.window = window;
+    // A sent event is always 32 bytes; the unmap event's own struct is shorter.
+    union {
+        xcb_unmap_notify_event_t event;
+        char bytes[32];
+    } withdraw{};
+    withdraw.event.response_type = XCB_UNMAP_NOTIFY;
+    withdraw.event.event = screen->root;
+    withdraw.event.window = window;
     xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&withdraw));
+                   withdraw.bytes);
     xcb_flush(c);
     for (int i = 0; i < 100; ++i) {
         xcb_get_property_reply_t* reply =
@@ -197,7 +201,7 @@ void advertiseDialogFrame(QWidget& dialog) {
 
 namespace {
 
-// A property of the root window as 32-bit values, or as bytes for a string; empty when unset.
+// A property of the root window as 32-bit values; empty when unset.
 std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
     std::vector<std::uint32_t> values;
     if (property == XCB_ATOM_NONE) return values;
@@ -211,6 +215,7 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_window_t root, xcb
     return values;
 }
 
+// A string property of the root window; empty when unset.
 std::string text(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
     std::string value;
     xcb_get_property_reply_t* reply =
@@ -271,6 +276,7 @@ void unshade(QWidget& topLevel) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen || wmState == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE) return;
     // The window manager owns the state of a mapped window: the request goes to the root.
+    static_assert(sizeof(xcb_client_message_event_t) == 32, "a sent event is 32 bytes");
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
