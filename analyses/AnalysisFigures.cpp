@@ -50,6 +50,13 @@ std::array<std::string, 4> regressionTexts(const PeriodLine& l) {
             drawn(l.freqText, kFreqChars)};
 }
 
+// The same figures as numbers, after the texts so that the texts' keys keep their places: at
+// full precision in JSON, to six decimals in text and CSV, nothing where the window shows
+// --.---.
+std::array<FigureValue, 4> regressionValues(const PeriodLine& l) {
+    return {FigureValue(l.factor, 6), FigureValue(l.cor, 6), FigureValue(l.percent, 6), FigureValue(l.freq, 6)};
+}
+
 } // namespace
 
 Figures FrequencyFigures(const DrawHistory& history, int period) {
@@ -76,6 +83,8 @@ Figures RegressionFigures(const DrawHistory& history, int number) {
         for (int p = 1; p <= 5; ++p)
             for (const char* part : regressionParts) f.columns.push_back(std::string(kPeriodKeys[p]) + "_" + part);
         f.columns.push_back("drawn");
+        for (int p = 1; p <= 5; ++p)
+            for (const char* part : regressionParts) f.columns.push_back(std::string(kPeriodKeys[p]) + "_" + part + "_value");
         for (int n = 1; n <= 39; ++n) {
             const RegressionAnalysis a = ComputeRegressionAnalysis(history, n);
             std::vector<FigureValue>& row = f.rows.emplace_back();
@@ -85,6 +94,8 @@ Figures RegressionFigures(const DrawHistory& history, int number) {
             int drawnCount = 0;
             for (int r = 1; r <= kRingSlots; ++r) drawnCount += a.drawnFlags[static_cast<std::size_t>(r)];
             row.push_back(drawnCount);
+            for (int p = 1; p <= 5; ++p)
+                for (const FigureValue& v : regressionValues(a.lines[static_cast<std::size_t>(p)])) row.push_back(v);
         }
         return f;
     }
@@ -94,10 +105,12 @@ Figures RegressionFigures(const DrawHistory& history, int number) {
         if (a.drawnFlags[static_cast<std::size_t>(r)]) drawnIn.push_back(drawOfRow(history, r));
     f.field("number", number);
     f.field("drawn_in", std::move(drawnIn));
-    f.columns = {"period", "title", "factor", "cor", "percent", "freq"};
+    f.columns = {"period", "title", "factor", "cor", "percent", "freq", "factor_value", "cor_value", "percent_value", "freq_value"};
     for (int p = 1; p <= 5; ++p) {
-        const std::array<std::string, 4> texts = regressionTexts(a.lines[static_cast<std::size_t>(p)]);
-        f.rows.push_back({p, PeriodTitle(p), texts[0], texts[1], texts[2], texts[3]});
+        const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
+        const std::array<std::string, 4> texts = regressionTexts(l);
+        const std::array<FigureValue, 4> values = regressionValues(l);
+        f.rows.push_back({p, PeriodTitle(p), texts[0], texts[1], texts[2], texts[3], values[0], values[1], values[2], values[3]});
     }
     return f;
 }
@@ -238,8 +251,13 @@ Figures SkipFigures(const DrawHistory& history, int number, int timePeriod) {
     f.field("number", number);
     f.field("title", trimmed(table.periodTitle));
     // Row q holds the skips of 10q .. 10q + 9 draws, the last cell those of 99 or more.
+    // A spreadsheet reads "+4" as the number 4, so the CSV names the column "skips+4".
     f.columns = {"skips"};
-    for (int c = 0; c <= 9; ++c) f.columns.push_back("+" + std::to_string(c));
+    f.csvColumns = {"skips"};
+    for (int c = 0; c <= 9; ++c) {
+        f.columns.push_back("+" + std::to_string(c));
+        f.csvColumns.push_back("skips+" + std::to_string(c));
+    }
     for (int q = 0; q <= 9; ++q) {
         std::vector<FigureValue>& row = f.rows.emplace_back();
         row.push_back(10 * q);
@@ -248,11 +266,16 @@ Figures SkipFigures(const DrawHistory& history, int number, int timePeriod) {
     return f;
 }
 
-Figures RandomFigures(const std::array<std::uint8_t, 5>& set) {
-    std::array<std::uint8_t, 5> shown = set;
+Figures RandomFigures(const std::array<std::uint8_t, 5>& drawn, const TimeOfDay& drawnAt) {
+    std::array<std::uint8_t, 5> shown = drawn;
     SortRandomSet(shown);
     Figures f;
     f.command = "random";
+    char time[32];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d.%02d", drawnAt.hour, drawnAt.minute, drawnAt.second, drawnAt.hundredths);
+    f.field("time", time);
+    f.field("seed", static_cast<long long>(SeedFromTime(drawnAt)));
+    f.field("drawn_order", std::vector<long long>(drawn.begin(), drawn.end()));
     f.columns = {"slot", "number"};
     for (std::size_t k = 0; k < shown.size(); ++k) f.rows.push_back({static_cast<int>(k) + 1, shown[k]});
     return f;
@@ -264,23 +287,15 @@ Figures RandomFiguresAt(const TimeOfDay& t) {
     const auto savedClock = RandomClock;
     const auto savedSet = RandomSet;
     const auto savedSeed = RandomSeed;
+    const auto savedTime = RandomTime;
     RandomClock = [t] { return t; };
     GenerateRandomSet();
     const std::array<std::uint8_t, 5> drawnSet = RandomSet;
-    const std::uint32_t seed = SeedFromTime(t);
     RandomClock = savedClock;
     RandomSet = savedSet;
     RandomSeed = savedSeed;
-
-    Figures f = RandomFigures(drawnSet);
-    char time[32];
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.hundredths);
-    f.fields.clear();
-    f.field("time", time);
-    f.field("seed", static_cast<long long>(seed));
-    std::vector<long long> order(drawnSet.begin(), drawnSet.end());
-    f.field("drawn_order", std::move(order));
-    return f;
+    RandomTime = savedTime;
+    return RandomFigures(drawnSet, t);
 }
 
 } // namespace tk

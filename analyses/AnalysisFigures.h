@@ -24,9 +24,12 @@ Figures ChartFigures(const DrawHistory& history, int endIndex);
 Figures TrendFigures(const DrawHistory& history, int start, int limit, int number);
 Figures PatternsFigures(const DrawHistory& history);
 Figures SkipFigures(const DrawHistory& history, int number, int timePeriod);
-// The set as the Random Numbers Generator window shows it, in ascending order.
-Figures RandomFigures(const std::array<std::uint8_t, 5>& set);
-// The set the generator draws at the time of day t, with the seed it drew from.
+// The set, given as drawn, as the Random Numbers Generator window shows it (in ascending
+// order), with the clock reading it was drawn at, the seed that reading gives and the order
+// the numbers came in.
+Figures RandomFigures(const std::array<std::uint8_t, 5>& drawn, const TimeOfDay& drawnAt);
+// The set the generator draws at the time of day t (the window's at RandomTime, since the
+// window keeps its set sorted and the clock reading gives it again).
 Figures RandomFiguresAt(const TimeOfDay& t);
 
 } // namespace tk

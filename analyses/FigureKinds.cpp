@@ -22,7 +22,7 @@ const FigureKind SkipsFigureKind{"skips", "[--number N|all] [--period 1..6]", 6,
     [](const DrawHistory& h, const FigureChoice& c) { return SkipFigures(h, c.number, c.period); }};
 // Without a clock reading, the set the generator window shows.
 const FigureKind RandomFigureKind{"random", "[--time HH:MM:SS.hh]", 0, false, nullptr, true, false,
-    [](const DrawHistory&, const FigureChoice& c) { return c.time ? RandomFiguresAt(*c.time) : RandomFigures(RandomSet); }};
+    [](const DrawHistory&, const FigureChoice& c) { return RandomFiguresAt(c.time ? *c.time : RandomTime); }};
 
 namespace {
 const FigureKind* const kFigureKinds[] = {

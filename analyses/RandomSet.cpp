@@ -7,6 +7,7 @@ namespace tk {
 
 std::array<std::uint8_t, 5> RandomSet{};
 std::uint32_t RandomSeed = 0;
+TimeOfDay RandomTime;
 std::function<TimeOfDay()> RandomClock = LocalTimeOfDay;
 
 TimeOfDay LocalTimeOfDay() {
@@ -30,7 +31,8 @@ int Random(int n) {
 }
 
 void GenerateRandomSet() {
-    RandomSeed = SeedFromTime(RandomClock());
+    RandomTime = RandomClock();
+    RandomSeed = SeedFromTime(RandomTime);
     for (std::size_t k = 0; k < RandomSet.size(); ++k) {
         for (;;) {
             const int candidate = Random(39) + 1;

@@ -13,6 +13,8 @@ struct TimeOfDay {
 
 extern std::array<std::uint8_t, 5> RandomSet;
 extern std::uint32_t RandomSeed;
+// The clock reading the set was drawn at, so that a copy of it can say how it was drawn.
+extern TimeOfDay RandomTime;
 
 // The clock GenerateRandomSet reads; the local time of day unless a test replaced it.
 extern std::function<TimeOfDay()> RandomClock;

@@ -43,19 +43,30 @@ PeriodLine fitPeriod(const std::array<std::int16_t, 261>& flags, int p) {
     const double sdX = std::sqrt(l.sxx / n);
     const double sdY = std::sqrt(l.syy / n);
     l.correlated = sdX != 0.0 && sdY != 0.0;
+    // Worked exactly, sxy is the sum of (k - xMean) over the draws that hold the number, a
+    // multiple of one half, since xMean is (n + 1) / 2. What the floating-point sum adds is the
+    // rounding of yMean, some 1e-14; so a sxy within a quarter of zero is a slope of exactly
+    // zero, and the slope, the factor and the correlation are printed as 0 without a sign.
+    // Any other value keeps the sign the arithmetic gives it, however small.
+    const bool flat = std::fabs(l.sxy) < 0.25;
     if (l.correlated) {
         l.r = (covariance / sdX) / sdY;
-        l.corText = PadLeft(FixedPoint(l.r, 4), 8);
-        l.percentText = "{" + PadLeft(FixedPoint(100.0 * l.r * l.r, 3), 6) + "%}";
+        l.cor = flat ? 0.0 : l.r;
+        l.percent = flat ? 0.0 : 100.0 * l.r * l.r;
+        l.corText = PadLeft(FixedPoint(l.cor, 4), 8);
+        l.percentText = "{" + PadLeft(FixedPoint(l.percent, 3), 6) + "%}";
     } else {
         // Drawn in none or in all of the period's draws: no correlation to speak of.
+        l.cor = l.percent = std::nan("");
         l.corText = PadLeft("--.---", 8);
         l.percentText = "{--.---%}";
     }
 
-    const double factor = 1000.0 * (l.yEnd - l.a) / n;
-    l.factorText = PadLeft(std::fabs(l.yEnd - l.a) / n < 10.0 ? FixedPoint(factor, 2) : " ---.--", 7);
-    l.freqText = PadLeft(FixedPoint(100.0 * l.yMean, 2), 5) + "%";
+    const bool factorShown = std::fabs(l.yEnd - l.a) / n < 10.0;
+    l.factor = !factorShown ? std::nan("") : flat ? 0.0 : 1000.0 * (l.yEnd - l.a) / n;
+    l.factorText = PadLeft(factorShown ? FixedPoint(l.factor, 2) : " ---.--", 7);
+    l.freq = 100.0 * l.yMean;
+    l.freqText = PadLeft(FixedPoint(l.freq, 2), 5) + "%";
 
     // Each end is truncated on its own; the line keeps its right end on the period's level.
     const int yStart = static_cast<int>(std::trunc(kPixelsPerProbability * l.a));

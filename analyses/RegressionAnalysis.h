@@ -25,6 +25,9 @@ struct PeriodLine {
     bool correlated = false;       // both standard deviations non-zero
     double r = 0;
 
+    // The row's figures as numbers, zero where the text prints a zero without a sign, NaN where
+    // it prints --.--- or ---.--.
+    double factor = 0, cor = 0, percent = 0, freq = 0;
     // The row's fields, each already padded; the window draws the k*Chars first characters.
     std::string factorText;
     std::string corText;

@@ -6,8 +6,8 @@
 #include "app/MainWindow.h"
 #include "app/StoredDraws.h"
 #include "app/WindowCatalog.h"
-#include "history/DrawStore.h"
-#include "history/InstanceLock.h"
+#include "store/DrawStore.h"
+#include "store/InstanceLock.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
@@ -72,8 +72,8 @@ int AnalyzerApp::run() {
     int code = 0;
     {
         MainWindow main;
+        platform::WindowSystem::setFirstFrameHook([&main] { ReportStoredDrawsProblem(main); });
         platform::WindowSystem::show(main);
-        ReportStoredDrawsProblem(main);
         code = application.exec();
         DiscardOpenWindows();
         platform::WindowSystem::processPending();

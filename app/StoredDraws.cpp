@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
-#include "history/InstanceLock.h"
+#include "store/DrawStore.h"
+#include "store/InstanceLock.h"
 #include "history/SaveDraw.h"
 #include "platform/Window.h"
 #include "app/Startup.h"
@@ -14,17 +14,24 @@ namespace tk {
 namespace {
 std::shared_ptr<DrawStore> store;
 std::string startupProblem;
+// The whole store has been checked after the first frame, or needs no check: its load failed.
+bool checkDone = false;
+
+std::string runsOnBuiltin(const std::string& error) {
+    return error + " The program runs on its built-in history of " + std::to_string(History.TotalDraws) +
+           " draws and leaves that file as it is; draws entered now cannot be saved until it is repaired or moved away.";
+}
 } // namespace
 
 void InstallStoredDraws(const std::string& path) {
     store = std::make_shared<DrawStore>(path);
     startupProblem.clear();
+    checkDone = false;
     StoredDrawsLoader = [] {
         std::string error;
         // On failure History keeps the built-in draws that start-up has just put there.
-        if (!store->load(&History, &error))
-            startupProblem = error + " The program runs on its built-in history of " + std::to_string(History.TotalDraws) +
-                             " draws and leaves that file as it is; draws entered now cannot be saved until it is repaired or moved away.";
+        checkDone = !store->load(&History, &error);
+        if (checkDone) startupProblem = runsOnBuiltin(error);
     };
     DurableDrawWriter = [](int number, const Draw& draw, std::string* error) { return store->save(number, draw, error); };
 }
@@ -34,9 +41,21 @@ void RemoveStoredDraws() {
     DurableDrawWriter = nullptr;
     store.reset();
     startupProblem.clear();
+    checkDone = false;
 }
 
 void ReportStoredDrawsProblem(platform::Window& parent) {
+    // The whole store is checked once, now that the first frame is on the screen; a store that
+    // fails is reported as a failed load would be, and the program goes on with the built-in
+    // history. No window but the main one can be open yet, so none shows the stored draws.
+    if (store && !checkDone) {
+        checkDone = true;
+        if (std::string error; !store->verify(&error)) {
+            History = DrawHistory::builtin();
+            History.TotalDraws = static_cast<std::int16_t>(History.RingCycles * kRingSlots + History.LastRingSlot);
+            startupProblem = runsOnBuiltin(error);
+        }
+    }
     if (startupProblem.empty()) return;
     const std::string text = std::move(startupProblem);
     startupProblem.clear();

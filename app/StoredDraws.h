@@ -11,8 +11,9 @@ class StoreLock;
 void InstallStoredDraws(const std::string& path);
 // Takes both out again (tests).
 void RemoveStoredDraws();
-// Shows, once, the message about a store that could not be used at start-up. Called after the
-// main window is on screen, so the box has a window to belong to.
+// Checks the whole store once (start-up reads only the draws, to be quick) and shows, once, the
+// message about a store that could not be used. Called after the main window's first frame is
+// on screen, so the box has a window to belong to and the check does not delay that frame.
 void ReportStoredDrawsProblem(platform::Window& parent);
 
 // The start-up's verdict on the store's lock, taken before anything else. A second start while

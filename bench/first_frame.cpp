@@ -9,7 +9,7 @@
 #include "app/StoredDraws.h"
 #include "app/WindowCatalog.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 
@@ -19,9 +19,12 @@ int main(int argc, char** argv) {
     tk::RegisterAllWindows();
     tk::InstallStoredDraws(tk::DefaultStorePath());
     tk::MainWindow main;
-    tk::platform::WindowSystem::setFirstFrameHook([start] {
-        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("first frame after %.1f ms (from main), %d draws\n", ms, static_cast<int>(tk::History.TotalDraws));
+    tk::platform::WindowSystem::setFirstFrameHook([start, &main] {
+        const auto since = [start] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+        std::printf("first frame after %.1f ms (from main), %d draws\n", since(), static_cast<int>(tk::History.TotalDraws));
+        // What the program does next: the check of the whole store, before any save can be made.
+        tk::ReportStoredDrawsProblem(main);
+        std::printf("whole store checked after %.1f ms\n", since());
         tk::platform::WindowSystem::quit(0);
     });
     tk::platform::WindowSystem::show(main);

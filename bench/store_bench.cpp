@@ -1,11 +1,12 @@
-// The draw store's figures: start-up with 30,000 stored draws, and one durable save into a store
-// of 30,000 draws and into one that holds a single draw.
+// The draw store's figures: start-up with 30,000 stored draws, the check of the whole store that
+// follows the first frame (with 1,000 logged changes too), and one durable save into a store of
+// 30,000 draws, into one that also logs 1,000 changes, and into one that holds a single draw.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <unistd.h>
 
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ tk::Draw drawFor(int n) {
 
 // One store for the whole run, on the machine's disk rather than in memory.
 struct BenchStore {
-    explicit BenchStore(int stored) {
+    explicit BenchStore(int stored, int moreChanges = 0) {
         std::string pattern = (fs::temp_directory_path() / "tk-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         path = dir + "/draws.sqlite";
@@ -29,6 +30,8 @@ struct BenchStore {
         for (int n = 1001; n < 1001 + stored; ++n) rows.push_back({n, drawFor(n)});
         std::string error;
         if (!tk::DrawStore(path).saveAll(rows, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+        for (int i = 1; i <= moreChanges; ++i)
+            if (!tk::DrawStore(path).save(1000 + i, drawFor(1000 + i + 1), &error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
     ~BenchStore() { fs::remove_all(dir); }
     std::string dir, path;
@@ -51,6 +54,23 @@ void BM_StartupLoad30000StoredDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupLoad30000StoredDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+BenchStore& loggedStore() {
+    static BenchStore store(kStored, 999); // 1,000 changes in all
+    return store;
+}
+
+// What the program does once its first frame is shown: everything `check` verifies.
+void BM_CheckWholeStore(benchmark::State& state) {
+    const std::string& path = state.range(0) ? loggedStore().path : benchStore().path;
+    for (auto _ : state) {
+        tk::StoreSummary summary;
+        std::string error;
+        if (!tk::CheckStore(path, &summary, &error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(summary.loggedChanges);
+    }
+}
+BENCHMARK(BM_CheckWholeStore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What Save in the entry window costs: one transaction, synchronous, on the 30,000-draw store.
 void BM_SaveOneDraw(benchmark::State& state) {
     tk::DrawStore store(benchStore().path);
@@ -62,6 +82,18 @@ void BM_SaveOneDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOneDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same save into the store that also logs 1,000 changes: each save checks all of it first.
+void BM_SaveOneDrawLoggedStore(benchmark::State& state) {
+    tk::DrawStore store(loggedStore().path);
+    int i = 0;
+    for (auto _ : state) {
+        const int n = 1000 + kStored - 100 + i % 100;
+        std::string error;
+        if (!store.save(n, drawFor(n + 1 + ++i % 2), &error)) state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_SaveOneDrawLoggedStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same save into a store that holds one appended draw.
 void BM_SaveOneDrawSmallStore(benchmark::State& state) {

@@ -100,6 +100,9 @@ void DataEntryWindow::save() {
         platform::WindowSystem::messageBox(this, "Enter New Data", error.empty() ? "The draw could not be saved." : error);
         return;
     }
+    // Stored, but the disk reported an error making it durable: the history shows the draw, as
+    // the store holds it, and the user is told that a power cut could still take it back.
+    if (!error.empty()) platform::WindowSystem::messageBox(this, "Enter New Data", error);
     if (row == NewDrawRow && owner()) owner()->command(InternalCommand::FollowNewDraw);
     RunSharedCommand(*this, Cmd::ExitView);
 }

@@ -1,6 +1,7 @@
 #include "history/Figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "history/Json.h"
@@ -33,6 +34,7 @@ std::string FigureValue::text() const {
     switch (kind_) {
     case Kind::Whole: return std::to_string(whole_);
     case Kind::Real: {
+        if (std::isnan(real_)) return {}; // as JSON's null
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.*f", decimals_, real_);
         return buffer;
@@ -74,13 +76,21 @@ std::string FiguresText(const Figures& f) {
 }
 
 std::string FiguresCsv(const Figures& f) {
-    std::string out;
-    auto line = [&out](const auto& items, auto textOf) {
-        for (std::size_t c = 0; c < items.size(); ++c) out += (c > 0 ? "," : "") + csvCell(textOf(items[c]));
+    const std::vector<std::string>& columns = f.csvColumns.empty() ? f.columns : f.csvColumns;
+    std::string header = "command", leading = csvCell(f.command);
+    for (const auto& [name, value] : f.fields) {
+        const bool clash = std::find(columns.begin(), columns.end(), name) != columns.end();
+        header += "," + csvCell(clash ? "tested_" + name : name);
+        leading += "," + csvCell(value.text());
+    }
+    std::string out = header;
+    for (const std::string& c : columns) out += "," + csvCell(c);
+    out += "\n";
+    for (const auto& row : f.rows) {
+        out += leading;
+        for (const FigureValue& v : row) out += "," + csvCell(v.text());
         out += "\n";
-    };
-    line(f.columns, [](const std::string& s) { return s; });
-    for (const auto& row : f.rows) line(row, [](const FigureValue& v) { return v.text(); });
+    }
     return out;
 }
 

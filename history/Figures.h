@@ -22,7 +22,8 @@ public:
     FigureValue(const char* v) : kind_(Kind::Text), text_(v) {}
     FigureValue(std::vector<long long> v) : kind_(Kind::List), list_(std::move(v)) {}
 
-    // As text and CSV show it: empty for nothing, reals to their decimals, lists joined by blanks.
+    // As text and CSV show it: empty for nothing (and for a real that is not a number), reals to
+    // their decimals, lists joined by blanks.
     std::string text() const;
 
     Kind kind() const { return kind_; }
@@ -43,6 +44,9 @@ struct Figures {
     std::string command; // the show command that gives these figures
     std::vector<std::pair<std::string, FigureValue>> fields;
     std::vector<std::string> columns;
+    // The CSV's header where a spreadsheet would read a column's name as something else ("+0"
+    // is the number 0); empty when it is the columns.
+    std::vector<std::string> csvColumns;
     std::vector<std::vector<FigureValue>> rows;
 
     void field(std::string name, FigureValue value) { fields.emplace_back(std::move(name), std::move(value)); }
@@ -50,8 +54,10 @@ struct Figures {
 
 // The fields as "name: value" lines, a blank line, then the table with every column right-aligned.
 std::string FiguresText(const Figures& f);
-// The table only: a header row of the column names, then one line per row; a cell holding a
-// comma, a quote or a line break is quoted.
+// The table with the command and every field leading each row, so that a table read or pasted
+// on its own still says what it holds: a header row (command, the fields' names, the columns'),
+// then one line per row; a cell holding a comma, a quote or a line break is quoted. A field
+// named like a column (the tested number beside a column of numbers) is headed tested_NAME.
 std::string FiguresCsv(const Figures& f);
 // {"command": ..., every field ..., "rows": [{column: value, ...}, ...]}; reals at full precision,
 // a real that is not a number as null. One line, ending in a line break.

@@ -1,6 +1,6 @@
 #pragma once
 // Number-to-text helpers shared by the windows: decimal fields right-aligned with blanks, and
-// fixed-point values that never print a negative zero. Plain C++.
+// fixed-point values that keep the sign of their value. Plain C++.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -20,13 +20,13 @@ inline std::string PadRight(std::string text, int width) {
 
 inline std::string RightAligned(long value, int width) { return PadLeft(std::to_string(value), width); }
 
-// value rounded to decimals places; a value that rounds to zero prints without a minus sign.
+// value rounded to decimals places, with its sign: a small negative value prints as -0.00,
+// and only a zero (of either sign) as 0.00. A caller whose figure is zero within the rounding
+// of its own arithmetic passes 0.
 inline std::string FixedPoint(double value, int decimals) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
-    return text;
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value == 0.0 ? 0.0 : value);
+    return buffer;
 }
 
 // Widens a text by one blank at each end, repeatedly, until it has at least width characters.

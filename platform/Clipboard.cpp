@@ -1,8 +1,10 @@
 // Ctrl+C: the window in front as a picture, with the text of its figures, in one clipboard entry.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QShortcut>
+#include <QWidget>
 
 #include "platform/WindowParts.h"
 
@@ -16,6 +18,21 @@ void installCopyShortcut(QWidget& topLevel) {
     QObject::connect(shortcut, &QShortcut::activated, [] { WindowSystem::copyFrontWindow(); });
 }
 
+namespace {
+
+// The canvas with its buttons drawn over it, as the screen shows them, rendered at one drawing
+// pixel a pixel so that the picture is 640 x 440 at any scale.
+QImage clientPicture(Window& window) {
+    QWidget* canvas = window.widgets().canvas;
+    QImage picture(canvas->size(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1.0);
+    picture.fill(Qt::black);
+    canvas->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+} // namespace
+
 bool WindowSystem::copyFrontWindow() {
     Window* window = front();
     if (!window || !qApp) return false;
@@ -25,9 +42,13 @@ bool WindowSystem::copyFrontWindow() {
     window->runPendingPaint();
     const Bitmap* own = window->copiedPicture();
     auto* data = new QMimeData;
-    data->setImageData(own ? imageOf(*own) : imageOf(window->clientSurface()).copy());
+    data->setImageData(own ? imageOf(*own) : clientPicture(*window));
     const std::string text = window->copiedText();
-    if (!text.empty()) data->setText(qs(text));
+    if (!text.empty()) {
+        data->setText(qs(text));
+        // For programs that ask for a table by its type rather than for text.
+        data->setData(QStringLiteral("text/csv"), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    }
     clipboard->setMimeData(data); // the clipboard owns data from here on
     return true;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a higher layer, when one window folder includes another,
 # or when anything outside platform/ includes a Qt header. The layers, lowest first:
-#   platform <- resources <- history <- shell <- analyses, dates, entry <- app
+#   platform <- resources <- history <- store <- shell <- analyses, dates, entry <- app
 # tools/, tests/ and bench/ stand above all of them.
 #   bash scripts/check-layers.sh [SOURCE_DIR]
 set -euo pipefail
@@ -9,8 +9,8 @@ cd "${1:-$(dirname "$0")/..}"
 
 rank() {
   case $1 in
-  platform) echo 0 ;; resources) echo 1 ;; history) echo 2 ;; shell) echo 3 ;;
-  analyses | dates | entry) echo 4 ;; app) echo 5 ;; *) echo -1 ;;
+  platform) echo 0 ;; resources) echo 1 ;; history) echo 2 ;; store) echo 3 ;; shell) echo 4 ;;
+  analyses | dates | entry) echo 5 ;; app) echo 6 ;; *) echo -1 ;;
   esac
 }
 
@@ -25,7 +25,7 @@ while IFS= read -r file; do
     if [ "$to_rank" -gt "$from_rank" ]; then
       echo "$file:$line: $from/ includes $header from the higher layer $to/"
       bad=1
-    elif [ "$to_rank" -eq 4 ] && [ "$from_rank" -eq 4 ] && [ "$to" != "$from" ]; then
+    elif [ "$to_rank" -eq 5 ] && [ "$from_rank" -eq 5 ] && [ "$to" != "$from" ]; then
       echo "$file:$line: the window folder $from/ includes $header from the window folder $to/"
       bad=1
     fi
@@ -34,7 +34,7 @@ while IFS= read -r file; do
     echo "$file: includes a Qt header outside platform/"
     bad=1
   fi
-done < <(find platform resources history shell analyses dates entry app -name '*.h' -o -name '*.cpp' | sort)
+done < <(find platform resources history store shell analyses dates entry app -name '*.h' -o -name '*.cpp' | sort)
 
 [ "$bad" -eq 0 ] && echo "layers: every include points down"
 exit "$bad"

@@ -45,6 +45,7 @@ test=(
   "lintian: checks the Debian package"
   "desktop-file-utils: desktop-file-validate checks the desktop entry"
   "appstream: appstreamcli validates the AppStream data"
+  "gnumeric: ssconvert reads the CSV of show as a spreadsheet does, to check that no header changes"
 )
 case $set_name in
   run) wanted=("${run[@]}") what="build and run the program" ;;

@@ -1,5 +1,6 @@
 // The user's draw store: what survives a restart, what a store that cannot be used does to the
 // program (nothing but a message), and what a failed save leaves behind (nothing at all).
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,11 +16,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "analyses/FrequencyChart.h"
 #include "history/BuiltinDraws.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "history/SaveDraw.h"
 #include "shell/AnalysisWindow.h"
 #include "shell/SharedState.h"
@@ -241,6 +243,11 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
              ASSERT_TRUE(DrawStore(p).save(1, d(1, 2, 3, 4, 6), &error)) << error;
              rawSql(p, "DELETE FROM changed_draws WHERE change = 1; DELETE FROM changes WHERE id = 1");
          }, "its change log holds 1 change where its digest counts 2, so changes have been lost from it"},
+        // SQLite would follow it and keep the journal beside the target, where no lock guards it.
+        {"a symbolic link to a store elsewhere", [](const std::string& p) {
+             fs::rename(p, p + "-elsewhere");
+             fs::create_symlink(p + "-elsewhere", p);
+         }, "it is a symbolic link"},
         {"a trigger of another program", [](const std::string& p) {
              rawSql(p, "CREATE TRIGGER wipe AFTER INSERT ON draws BEGIN DELETE FROM draws; END");
          }, "it holds a trigger 'wipe' that this program never made"},
@@ -293,6 +300,285 @@ TEST_F(StoredDrawsProgram, AStoreThatCannotBeUsedIsReportedOnceAndLeftAsItWas) {
         for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) after[entry.path()] = bytesOf(entry.path());
         EXPECT_EQ(after, files);
     }
+}
+
+// The history tool on the data folder of the test, as a user runs it; standard error and output
+// together, and the exit status.
+struct ToolResult {
+    int status = -1;
+    std::string text;
+};
+
+ToolResult runTool(const std::string& dataHome, const std::string& arguments) {
+    const std::string command = "env -i XDG_DATA_HOME=" + dataHome + " HOME=" + dataHome + " PATH=/usr/bin:/bin " +
+                                TK_HISTORY_TOOL + " " + arguments + " 2>&1";
+    ToolResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.text.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The page of the logged draws: with a dozen rows it is a single leaf page, its cell pointers
+// right after its eight-byte header.
+std::size_t loggedDrawsPage(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::size_t offset = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = 'changed_draws'",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        offset = static_cast<std::size_t>(sqlite3_column_int64(st, 0) - 1) * static_cast<std::size_t>(sqlite3_column_int64(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_GT(offset, 0u);
+    return offset;
+}
+
+// Damage to the change log, through every command that reads or writes it and through start-up:
+// each refuses, naming the damage, and no file of the data folder changes by a byte. The log
+// holds an import of draws 1 to 10 (change 1) and an appended draw 1001 (change 2).
+TEST_F(StoredDrawsProgram, ADamagedChangeLogIsRefusedByUndoLogCheckImportAndStartUp) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a logged draw missing", [](const std::string& p) { rawSql(p, "DELETE FROM changed_draws WHERE change = 1 AND number = 5"); },
+         "its change log holds 10 logged draws where its digest counts 11, so logged draws have been lost from it"},
+        {"a logged draw altered", [](const std::string& p) { rawSql(p, "UPDATE changed_draws SET after = after + 1 WHERE number = 5"); },
+         "draw 5 of change 1 in the change log does not match its checksum"},
+        // Each row left is sound; the page lists one of them twice and leaves the one before out.
+        {"a draw listed twice and another left out", [](const std::string& p) {
+             std::string bytes = bytesOf(p);
+             const std::size_t page = loggedDrawsPage(p);
+             bytes[page + 8] = bytes[page + 10];
+             bytes[page + 9] = bytes[page + 11];
+             writeBytes(p, bytes);
+         }, "the file is damaged ("},
+        // The page's cell count one short: its last row is no longer part of the log.
+        {"a range cut short", [](const std::string& p) {
+             std::string bytes = bytesOf(p);
+             const std::size_t page = loggedDrawsPage(p);
+             bytes[page + 4] = static_cast<char>(bytes[page + 4] - 1);
+             writeBytes(p, bytes);
+         }, "the file is damaged"},
+        {"an entry deleted with its draws", [](const std::string& p) {
+             rawSql(p, "DELETE FROM changed_draws WHERE change = 1; DELETE FROM changes WHERE id = 1");
+         }, "its change log holds 1 change where its digest counts 2, so changes have been lost from it"},
+        {"a digest that disagrees", [](const std::string& p) { rawSql(p, "UPDATE digest SET logged_draws = logged_draws + 1"); },
+         "its change log holds 11 logged draws where its digest counts 12, so logged draws have been lost from it"},
+    };
+    const std::string import = folder / "more.csv";
+    writeBytes(import, "draw,n1,n2,n3,n4,n5\n1002,1,2,3,4,5\n");
+    std::string tenDraws = "draw,n1,n2,n3,n4,n5\n";
+    for (int n = 1; n <= 10; ++n) tenDraws += std::to_string(n) + ",1,2,3,4," + std::to_string(5 + n) + "\n";
+    writeBytes(folder / "ten.csv", tenDraws);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "tarnwick-analyzer");
+        ASSERT_EQ(runTool(folder.path(), "import " + (folder / "ten.csv")).status, 0);
+        std::string error;
+        ASSERT_TRUE(DrawStore(path).save(1001, d(6, 7, 8, 9, 10), &error)) << error;
+        c.spoil(path);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) files[entry.path()] = bytesOf(entry.path());
+
+        for (const std::string& command : std::vector<std::string>{"undo", "undo --change 1", "log", "log --last 1", "check", "import " + import}) {
+            const ToolResult r = runTool(folder.path(), command);
+            EXPECT_EQ(r.status, 1) << command << ": " << r.text;
+            EXPECT_NE(r.text.find(c.reason), std::string::npos) << command << ": " << r.text;
+        }
+        const std::vector<std::string> seen = restartOn(path);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_NE(seen[0].find(c.reason), std::string::npos) << seen[0];
+        EXPECT_EQ(History.TotalDraws, 1000);
+        EXPECT_FALSE(SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 5), &error));
+
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) after[entry.path()] = bytesOf(entry.path());
+        EXPECT_EQ(after, files);
+    }
+}
+
+// SQLite's own layer below it, but with the folder sync after a journal's deletion (the last
+// step of a commit) reporting failure once the journal is gone.
+class FailingFolderSyncAfterCommit {
+public:
+    FailingFolderSyncAfterCommit() {
+        real_ = sqlite3_vfs_find(nullptr);
+        layer_ = *real_;
+        layer_.zName = "tk-failing-folder-sync";
+        layer_.xDelete = [](sqlite3_vfs*, const char* name, int syncFolder) {
+            const int rc = real_->xDelete(real_, name, 0);
+            return rc == SQLITE_OK && syncFolder ? SQLITE_IOERR_DIR_FSYNC : rc;
+        };
+        sqlite3_vfs_register(&layer_, 1);
+    }
+    ~FailingFolderSyncAfterCommit() {
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&layer_);
+    }
+
+private:
+    static inline sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs layer_{};
+};
+
+// The store's own folder syncs of the data folder fail from the given one on (1 the first).
+int folderSyncs = 0, failFromSync = 0;
+bool failingDataFolderSync(const std::string& folder) {
+    return folder.size() >= 17 && folder.compare(folder.size() - 17, 17, "tarnwick-analyzer") == 0 && ++folderSyncs >= failFromSync;
+}
+
+// A disk error after the commit point leaves the change stored: the save says so and that it may
+// not be durable, and the history shows it, as the store and the next start do. Before the commit
+// point the same error means the draw was not saved, and nothing changed.
+TEST_F(StoredDrawsProgram, AnErrorAfterTheCommitSaysStoredButNotDurableAndTheHistoryKeepsTheDraw) {
+    struct Case {
+        const char* name;
+        bool existing;     // a store there before the save
+        int failFromSync;  // the store's own folder sync that fails first, 0 none
+        bool vfsFault;     // SQLite's folder sync after the journal's deletion fails
+        bool stored;
+    };
+    const Case cases[] = {
+        {"the folder sync after the journal's deletion", true, 0, true, true},
+        {"the folder sync after a new store is given its name", false, 2, false, true},
+        {"the folder sync after the journal's creation, before the commit", true, 1, false, false},
+        {"the same for a new store", false, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "tarnwick-analyzer");
+        if (c.existing) writeSampleStore(path);
+        EXPECT_TRUE(restartOn(path).empty());
+        const std::string before = bytesOf(path);
+        const int total = History.TotalDraws;
+        std::string error;
+        bool saved = false;
+        {
+            std::optional<FailingFolderSyncAfterCommit> vfs;
+            if (c.vfsFault) vfs.emplace();
+            folderSyncs = 0;
+            failFromSync = c.failFromSync;
+            if (c.failFromSync) InjectStoreFolderSyncFaults(failingDataFolderSync);
+            saved = SaveEntryDraw(NewDrawRow, d(1, 2, 3, 4, 39), &error);
+            InjectStoreFolderSyncFaults(nullptr);
+        }
+        EXPECT_EQ(saved, c.stored) << error;
+        std::vector<StoredDraw> rows;
+        ASSERT_TRUE(ReadStoredDraws(path, &rows, &error)) << error;
+        if (c.stored) {
+            EXPECT_NE(error.find("was stored in " + path + ", but the disk reported an error while making it durable"), std::string::npos)
+                << error;
+            EXPECT_EQ(History.TotalDraws, total + 1);
+            EXPECT_EQ(rows.back(), (StoredDraw{total + 1, d(1, 2, 3, 4, 39)}));
+            EXPECT_TRUE(restartOn(path).empty());
+            EXPECT_EQ(History.TotalDraws, total + 1);
+        } else {
+            EXPECT_NE(error.find("was not saved to " + path), std::string::npos) << error;
+            EXPECT_NE(error.find("could not be synced to the disk"), std::string::npos) << error;
+            EXPECT_EQ(History.TotalDraws, total);
+            EXPECT_EQ(bytesOf(path), before);
+        }
+    }
+}
+
+// The journal a crash in the middle of a large transaction leaves behind: the transaction's pages
+// spill into the file once its cache is full, after the journal has been synced. A copy of it is
+// kept at copy, and the transaction itself is rolled back, as the next command would.
+void keepAJournalCutShort(const std::string& path, const std::string& copy) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN IMMEDIATE; PRAGMA user_version = 2;"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO changed_draws SELECT 9999, i, 1, 1, 0 FROM n", nullptr, nullptr, nullptr), SQLITE_OK);
+    fs::copy_file(path + "-journal", copy, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// What the program committed last is recorded beside the store, so that a store put back from an
+// older copy, or a journal put back beside it that SQLite would roll back, undoing committed
+// changes in silence, is reported as damage, through every command and start-up, and nothing
+// in the folder changes. A store newer than its record (a crash before the record was written,
+// another program's write) is no damage.
+TEST_F(StoredDrawsProgram, AnOlderCopyOrAStaleJournalPutBackIsReportedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        bool journal; // a stale journal put back beside the store, else an older copy of the store
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a journal of an import cut short, put back after the import was run again",
+         true, "the journal beside it, draws.sqlite-journal, is older than the last change this program committed (change 2)"},
+        {"an older copy of the store put back", false,
+         "the file is older than the last change this program committed to it (change 2), so an older copy of it has been put back"},
+    };
+    const std::string import = folder / "more.csv";
+    writeBytes(import, "draw,n1,n2,n3,n4,n5\n1003,1,2,3,4,39\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "tarnwick-analyzer");
+        writeSampleStore(path);
+        const std::string older = bytesOf(path);
+        if (c.journal) keepAJournalCutShort(path, folder / "kept-journal");
+        ASSERT_EQ(runTool(folder.path(), "import " + import).status, 0);
+        if (c.journal)
+            fs::copy_file(folder / "kept-journal", path + "-journal", fs::copy_options::overwrite_existing);
+        else
+            writeBytes(path, older);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) files[entry.path()] = bytesOf(entry.path());
+
+        for (const std::string& command : std::vector<std::string>{"export", "log", "check", "undo", "import " + import}) {
+            const ToolResult r = runTool(folder.path(), command);
+            EXPECT_EQ(r.status, 1) << command << ": " << r.text;
+            EXPECT_NE(r.text.find(c.reason), std::string::npos) << command << ": " << r.text;
+        }
+        const std::vector<std::string> seen = restartOn(path);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_NE(seen[0].find(c.reason), std::string::npos) << seen[0];
+        EXPECT_EQ(History.TotalDraws, 1000);
+
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(folder / "tarnwick-analyzer")) after[entry.path()] = bytesOf(entry.path());
+        EXPECT_EQ(after, files);
+    }
+    // Another program's write moves the store ahead of its record: no damage.
+    fs::remove_all(folder / "tarnwick-analyzer");
+    writeSampleStore(path);
+    rawSql(path, "PRAGMA user_version = 2");
+    EXPECT_TRUE(restartOn(path).empty());
+    EXPECT_EQ(History.TotalDraws, 1002);
+}
+
+// A journal left by a crash cannot be rolled back in a folder closed to changes; the message
+// says so, rather than blaming a folder on the way to the file.
+TEST(StoreMessages, AJournalInAReadOnlyFolderIsToldForWhatItIs) {
+    TempFolder folder;
+    const std::string path = folder / "tarnwick-analyzer/draws.sqlite";
+    writeSampleStore(path);
+    keepAJournalCutShort(path, folder / "kept-journal");
+    fs::copy_file(folder / "kept-journal", path + "-journal");
+    fs::permissions(folder / "tarnwick-analyzer", fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    StoreSummary summary;
+    {
+        WithoutPermissionOverride asAUser;
+        EXPECT_FALSE(CheckStore(path, &summary, &error));
+    }
+    fs::permissions(folder / "tarnwick-analyzer", fs::perms::owner_all);
+    EXPECT_NE(error.find("a change that was cut short left its journal " + path + "-journal beside it, which cannot be rolled back "
+                         "while the folder " + folder / "tarnwick-analyzer" + " is read-only (mode 0500)"),
+              std::string::npos) << error;
+    EXPECT_TRUE(CheckStore(path, &summary, &error)) << error; // with the folder open again, the journal is rolled back
 }
 
 // A store of the first release's layout is read as it is, without a change to the file, and the

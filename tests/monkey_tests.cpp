@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "app/StoredDraws.h"
 #include "app/WindowCatalog.h"
 #include "entry/DataEntryWindow.h"

@@ -73,14 +73,26 @@ TEST(RegressionAnalysis, ANumberDrawnInNoneOrAllOfAPeriodHasNoCorrelation) {
     }
 }
 
-TEST(RegressionAnalysis, ValuesThatRoundToZeroPrintWithoutASign) {
-    // Drawn once, just before the middle of the year: a slope of about -0.00034 per 1000 draws.
+// A slope that rounds to zero keeps its sign: drawn once, just before the middle of the year, is
+// a slope of about -0.00034 per 1000 draws. Drawn in rows 130 and 131, either side of the middle,
+// is a slope of exactly zero, which the floating-point sums leave at about -9e-21: it prints
+// without a minus, as does the correlation of that sum.
+TEST(RegressionAnalysis, ANegativeValueThatRoundsToZeroKeepsItsSignAndOnlyAZeroSlopeLosesIt) {
     const PeriodLine l = ComputeRegressionAnalysis(OneDrawnInRows({130}), 1).lines[1];
     EXPECT_LT(l.b, 0.0);
-    EXPECT_EQ(Drawn(l.factorText, 7), "   0.00");
+    EXPECT_EQ(Drawn(l.factorText, 7), "  -0.00");
     EXPECT_EQ(Drawn(l.corText, 8), " -0.0004");
     EXPECT_EQ(Drawn(l.percentText, 9), "{ 0.000%}");
     EXPECT_EQ(Drawn(l.freqText, 6), " 0.38%");
+    EXPECT_NEAR(l.factor, -0.00034, 0.00001);
+
+    const PeriodLine zero = ComputeRegressionAnalysis(OneDrawnInRows({130, 131}), 1).lines[1];
+    EXPECT_LT(zero.b, 0.0) << "the sums' rounding, which the window's arithmetic gives";
+    EXPECT_GT(zero.b, -1e-15);
+    EXPECT_EQ(Drawn(zero.factorText, 7), "   0.00");
+    EXPECT_EQ(Drawn(zero.corText, 8), "  0.0000");
+    EXPECT_EQ(zero.factor, 0.0);
+    EXPECT_EQ(zero.cor, 0.0);
 }
 
 TEST(RegressionAnalysis, ThePeriodsOfTheBuiltInHistoryEndAtTheNewestDraw) {

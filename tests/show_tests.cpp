@@ -1,6 +1,10 @@
 // The show command answered in-process: every figure read from the result the window paints from,
 // the figures of the built-in history that the help texts quote, a history with entered draws, and
 // command lines that cannot be answered.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -62,6 +66,26 @@ Table csvTable(const std::string& csv) {
     return t;
 }
 
+// One line of CSV as a spreadsheet writes it: cells in double quotes where they hold a blank.
+std::vector<std::string> csvCells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (ch == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+            cells.back() += '"';
+            ++i;
+        } else if (ch == '"') {
+            quoted = !quoted;
+        } else if (ch == ',' && !quoted) {
+            cells.emplace_back();
+        } else {
+            cells.back() += ch;
+        }
+    }
+    return cells;
+}
+
 std::string trimmedField(const std::string& text, int chars) {
     std::string cut = text.substr(0, static_cast<std::size_t>(chars));
     cut.erase(0, cut.find_first_not_of(' '));
@@ -117,7 +141,7 @@ const std::vector<WindowCase>& windowCases() {
          }},
         {"PatternsRows", {"patterns"}, 260, "n3",
          [](const DrawHistory& h, std::size_t r) { return std::to_string(h.year(int(r) + 1).n[2]); }},
-        {"SkipTableCells", {"skips", "--number", "13", "--period", "5"}, 10, "+4",
+        {"SkipTableCells", {"skips", "--number", "13", "--period", "5"}, 10, "skips+4",
          [](const DrawHistory& h, std::size_t r) { return std::to_string(ComputeSkipTable(h, 13, 5).counts[10 * r + 4]); }},
         {"SkipsOfAllNumbers", {"skips", "--number", "all", "--period", "6"}, 39, "99",
          [](const DrawHistory& h, std::size_t r) { return std::to_string(ComputeSkipTable(h, int(r) + 1, 6).counts[99]); }},
@@ -154,6 +178,67 @@ TEST_P(ShowMatchesTheWindow, EveryRowOfTheColumn) {
 INSTANTIATE_TEST_SUITE_P(AllCommands, ShowMatchesTheWindow, ::testing::ValuesIn(windowCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A table read or pasted on its own says what it holds: every field of the JSON leads each CSV
+// row under its own name (the tested number beside a column of numbers as tested_number), with
+// the value the JSON gives it.
+TEST_P(ShowMatchesTheWindow, TheCsvCarriesEveryFieldOfTheJson) {
+    const WindowCase& c = GetParam();
+    const DrawHistory h = DrawHistory::builtin();
+    Args args = c.args;
+    args.push_back("--csv");
+    const Table t = csvTable(show(h, args));
+    args.back() = "--json";
+    const nlohmann::json j = nlohmann::json::parse(show(h, args));
+    ASSERT_FALSE(t.rows.empty());
+    EXPECT_EQ(t.header.at(0), "command");
+    for (const auto& [key, value] : j.items()) {
+        if (key == "rows") continue;
+        const bool clash = j["rows"].at(0).contains(key);
+        const std::string column = clash ? "tested_" + key : key;
+        std::string text;
+        if (value.is_string()) {
+            text = value.get<std::string>();
+        } else if (value.is_array()) {
+            for (const auto& x : value) text += (text.empty() ? "" : " ") + x.dump();
+        } else {
+            text = value.dump();
+        }
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            const std::string cell = t.cell(r, column);
+            if (value.is_number_float())
+                EXPECT_NEAR(std::stod(cell), value.get<double>(), 5e-4) << key; // the CSV prints a real to its decimals
+            else
+                EXPECT_EQ(cell, text) << key << " in row " << r;
+        }
+    }
+}
+
+// Every CSV header read by a spreadsheet as it is written: gnumeric's ssconvert reads the CSV
+// as a spreadsheet does (a leading plus makes a number of "+0", a leading zero or an exponent
+// changes a name too) and writes back what it holds.
+TEST(Show, EveryCsvHeaderSurvivesASpreadsheet) {
+    if (std::system("command -v ssconvert >/dev/null 2>&1") != 0)
+        FAIL() << "ssconvert is missing: bash scripts/install-deps.sh test installs gnumeric";
+    const DrawHistory h = DrawHistory::builtin();
+    const std::string dir = ::testing::TempDir();
+    for (const WindowCase& c : windowCases()) {
+        Args args = c.args;
+        args.push_back("--csv");
+        const std::string csv = show(h, args);
+        const std::string in = dir + "/show-" + c.name + ".csv", out = dir + "/read-" + c.name + ".csv";
+        std::ofstream(in) << csv;
+        ASSERT_EQ(std::system(("ssconvert --import-type=Gnumeric_stf:stf_csvtab --export-type=Gnumeric_stf:stf_csv '" + in +
+                               "' '" + out + "' >/dev/null 2>&1")
+                                  .c_str()),
+                  0)
+            << c.name;
+        std::ifstream read(out);
+        std::string header;
+        std::getline(read, header);
+        EXPECT_EQ(csvCells(header), csvCells(csv.substr(0, csv.find('\n')))) << c.name;
+    }
+}
+
 TEST(Show, QuotedFiguresOfTheBuiltinHistory) {
     const DrawHistory h = DrawHistory::builtin();
     struct Quote {
@@ -178,9 +263,44 @@ TEST(Show, QuotedFiguresOfTheBuiltinHistory) {
     // The skip table of 13 over 15 draws holds just the two skips.
     const Table skips = csvTable(show(h, {"skips", "--number", "13", "--period", "5", "--csv"}));
     int sum = 0;
-    for (const auto& row : skips.rows)
-        for (std::size_t c = 1; c < row.size(); ++c) sum += std::stoi(row[c]);
+    for (std::size_t r = 0; r < skips.rows.size(); ++r)
+        for (int c = 0; c <= 9; ++c) sum += std::stoi(skips.cell(r, "skips+" + std::to_string(c)));
     EXPECT_EQ(sum, 2);
+}
+
+// Each regression text has its number beside it, after the texts' keys, which keep their order:
+// the number rounds to the text, sign and all, and is null where the window shows --.---.
+TEST(Show, RegressionTextsHaveTheirNumbersBesideThem) {
+    const DrawHistory h = DrawHistory::builtin();
+    int blanks = 0;
+    for (int n = 1; n <= 39; ++n) {
+        const nlohmann::ordered_json j =
+            nlohmann::ordered_json::parse(show(h, {"regression", "--number", std::to_string(n), "--json"}));
+        for (const auto& row : j["rows"]) {
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : row.items()) keys.push_back(key);
+            EXPECT_EQ(keys, (std::vector<std::string>{"period", "title", "factor", "cor", "percent", "freq", "factor_value",
+                                                      "cor_value", "percent_value", "freq_value"}));
+            for (const char* part : {"factor", "cor", "percent", "freq"}) {
+                std::string text = row[part].get<std::string>();
+                for (const char* wrap : {"{", "%}", "%"})
+                    if (const std::size_t at = text.find(wrap); at != std::string::npos) text.erase(at, std::strlen(wrap));
+                text.erase(0, text.find_first_not_of(' '));
+                const auto& value = row[std::string(part) + "_value"];
+                if (text == "--.---") {
+                    EXPECT_TRUE(value.is_null()) << n << " " << part;
+                    ++blanks;
+                    continue;
+                }
+                ASSERT_TRUE(value.is_number()) << n << " " << part;
+                const int decimals = static_cast<int>(text.size() - text.find('.') - 1);
+                char rounded[64];
+                std::snprintf(rounded, sizeof rounded, "%.*f", decimals, value.get<double>());
+                EXPECT_EQ(rounded, text) << n << " " << part;
+            }
+        }
+    }
+    EXPECT_GT(blanks, 0) << "some number is drawn in none of a period's draws";
 }
 
 TEST(Show, EnteredDrawsChangeTheFigures) {
@@ -193,7 +313,7 @@ TEST(Show, EnteredDrawsChangeTheFigures) {
     EXPECT_EQ(chart.cell(1, "count"), "109"); // number 2 was drawn 108 times in the built-in draws
     EXPECT_NE(show(h, {"chart"}).find("to_draw: 1001\nto_date: 1997-02-27\n"), std::string::npos);
     const Table patterns = csvTable(show(h, {"patterns", "--csv"}));
-    EXPECT_EQ(patterns.rows.back(), (std::vector<std::string>{"1001", "1997-02-27", "Thursday", "2", "27", "3", "4", "5"}));
+    EXPECT_EQ(patterns.rows.back(), (std::vector<std::string>{"patterns", "1001", "1997-02-27", "Thursday", "2", "27", "3", "4", "5"}));
     EXPECT_EQ(Show(h, {"chart", "--to", "1997-02-27"}, kNoon).status, 0);
 }
 
@@ -209,7 +329,7 @@ TEST(Show, DatesPast2100AreReadBackAsTheDrawsShowDatesThem) {
     // to show and to an import by date.
     const Table patterns = csvTable(show(h, {"patterns", "--csv"}));
     ASSERT_EQ(patterns.rows.size(), 260u);
-    EXPECT_EQ(patterns.rows.back(), (std::vector<std::string>{"30000", "2108-04-25", "Wednesday", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(patterns.rows.back(), (std::vector<std::string>{"patterns", "30000", "2108-04-25", "Wednesday", "1", "2", "3", "4", "5"}));
     std::string csv = "date,n1,n2,n3,n4,n5\n2100-03-01,6,7,8,9,10\n";
     std::vector<StoredDraw> expected{{27873, Draw{{6, 7, 8, 9, 10}}}};
     for (std::size_t r = 0; r < patterns.rows.size(); ++r) {

@@ -7,11 +7,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "store/DrawStore.h"
 #include "tests/support/Files.h"
 
 namespace {
@@ -167,6 +169,26 @@ TEST_F(SnapshotTool, ASelectionIsTheOneTheNavigationMakes) {
     ASSERT_EQ(run({"--window", "7", "--command", "1022", "--out", picture("stepped")}).status, 0);
     EXPECT_EQ(bytesOf(picture("selected")), bytesOf(picture("stepped")));
     EXPECT_EQ(run({"--window", "7", "--select", "740", "--out", picture("first-row")}).status, 0);
+}
+
+// The tool loads the store as the program does and checks all of it, as the program does once
+// its first frame is shown: a store whose change log is damaged gives no picture, only what
+// `check` would say of it.
+TEST_F(SnapshotTool, AStoreThatFailsItsCheckGivesNoPicture) {
+    const std::string store = dir + "/data/tarnwick-analyzer/draws.sqlite";
+    std::string error;
+    ASSERT_TRUE(tk::DrawStore(store).saveAll({{1001, tk::testing::d(1, 2, 3, 4, 5)}, {1002, tk::testing::d(6, 7, 8, 9, 10)}}, &error)) << error;
+    const std::string png = dir + "/picture.png";
+    EXPECT_EQ(runProgram(TK_SNAPSHOT_TOOL, {"--window", "11", "--out", png}).status, 0);
+    ASSERT_TRUE(fs::remove(png));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM changed_draws WHERE number = 1002", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const ToolRun r = runProgram(TK_SNAPSHOT_TOOL, {"--window", "11", "--out", png});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("its change log holds 1 logged draw where its digest counts 2"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(png));
 }
 
 TEST_F(SnapshotTool, AHelpRequestPrintsTheWholeUsageAndNothingElse) {

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 namespace tk {
 namespace {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/StoredDraws.h"
-#include "history/InstanceLock.h"
+#include "store/InstanceLock.h"
 #include "platform/Window.h"
 
 namespace tk {

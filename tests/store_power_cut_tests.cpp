@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "history/BuiltinDraws.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 namespace tk {
 namespace {

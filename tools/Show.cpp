@@ -11,7 +11,7 @@
 #include "analyses/FigureKinds.h"
 #include "history/DrawCalendar.h"
 #include "history/DrawDateLookup.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 namespace tk {
 

@@ -1,7 +1,10 @@
 // tarnwick-history: what a user does with the draw history in bulk, on the same store as the
 // program. Each subcommand is one function in the table below; exit status 0 on success, 1 with a
 // message on standard error when the work could not be done (writing the output included) or
-// when a dry run finds the file would be refused, 2 for a command line it does not know.
+// when a dry run finds the file would be refused, 2 for a command line it does not know, and 3
+// when an import or undo was stored but something after its commit failed (the disk's error
+// making it durable, or the output): the change is made, and running the command again would
+// make it a second time.
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -16,9 +19,10 @@
 #include "history/DrawCalendar.h"
 #include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "history/FairnessReport.h"
-#include "history/InstanceLock.h"
+#include "history/Printable.h"
+#include "store/InstanceLock.h"
 #include "tools/Show.h"
 
 namespace {
@@ -45,6 +49,10 @@ std::string lockRefusal(const tk::StoreLock& lock, const std::string& doing) {
 
 // The reason of the first failed write, kept for finishOutput: later calls may change errno.
 int writeErrno = 0;
+// Set once an import or undo has committed: what finishOutput must say was done all the same.
+std::string committed;
+
+constexpr int kStoredButFailedAfter = 3;
 
 bool writeOut(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size()) return true;
@@ -60,7 +68,12 @@ int finishOutput(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
     if (status != 0) return status; // the command has said what went wrong
     const int err = writeErrno ? writeErrno : errno;
-    return failWith(std::string("cannot write to standard output") + (err ? std::string(": ") + std::strerror(err) : ""));
+    const std::string why = std::string("cannot write to standard output") + (err ? std::string(": ") + std::strerror(err) : "");
+    if (!committed.empty()) {
+        failWith(committed + ", but its report could not be written: " + why + ".");
+        return kStoredButFailedAfter;
+    }
+    return failWith(why);
 }
 
 // The options of one command: each at most once, a value where it takes one, and the rest as
@@ -128,12 +141,12 @@ int exportCsv(const Args&) {
 int dryRunReport(const std::string& shown, const tk::DrawCsv& csv, const tk::ImportPlan* plan, const tk::CsvProblem& problem) {
     std::string out = "Dry run of " + shown + ": nothing is stored.\n";
     if (!plan) {
-        if (problem.line > 1) out += "Format: " + csv.format.describe() + "\n";
+        if (problem.line > 1) out += tk::FormatSummary(csv.format, true);
         out += "First bad line: " + problem.text() + "\nThe import would refuse the whole file.\n";
         writeOut(out);
         return 1;
     }
-    out += tk::ImportSummary(csv.format, *plan);
+    out += tk::ImportSummary(csv.format, *plan, true);
     out += "The history would end at draw " + std::to_string(plan->totalDraws) + ".\n";
     writeOut(out);
     return 0;
@@ -149,7 +162,9 @@ int importCsv(const Args& args) {
     if (!parseOptions(args, {{"--dry-run", false}}, &options, &error)) return commandLineError(error);
     if (options.positional.size() != 1) return -1;
     const std::string& file = options.positional[0];
-    const std::string shown = file == "-" ? "standard input" : file;
+    // The name goes into messages, the summary and the change log: escaped, so that a terminal
+    // never takes part of it for a control sequence.
+    const std::string shown = file == "-" ? "standard input" : tk::Printable(file);
     const bool dryRun = options.has("--dry-run");
 
     tk::DrawCsv csv;
@@ -176,9 +191,14 @@ int importCsv(const Args& args) {
     // Rows the history already holds are not written: an import of them changes nothing.
     const std::vector<tk::StoredDraw> rows = plan.toStore();
     if (!rows.empty() && !store.saveAll(rows, "import " + shown, &error)) return failWith(error);
+    if (!rows.empty()) committed = "The import of " + shown + " was stored";
     writeOut(tk::ImportSummary(csv.format, plan) +
              (rows.empty() ? "Nothing to import from " + shown + ": the history holds every row already.\n"
                            : "Imported from " + shown + ": the history now ends at draw " + std::to_string(plan.totalDraws) + ".\n"));
+    if (!rows.empty() && !store.durable()) {
+        failWith(error);
+        return kStoredButFailedAfter;
+    }
     return 0;
 }
 
@@ -242,7 +262,8 @@ std::string numbersOf(const std::optional<tk::Draw>& d) {
 
 // One entry of the change log as `log` shows it: a heading line, then a line a draw.
 std::string changeText(const tk::StoreChange& c) {
-    std::string text = "Change " + std::to_string(c.id) + ", " + c.made + ", " + c.source + ": " +
+    // Stores of earlier versions may hold a file's name as it was given, control bytes and all.
+    std::string text = "Change " + std::to_string(c.id) + ", " + tk::Printable(c.made) + ", " + tk::Printable(c.source) + ": " +
                        (c.draws.empty() ? std::string("no draw changed") :
                                           std::to_string(c.draws.size()) + (c.draws.size() == 1 ? " draw" : " draws")) + "\n";
     for (const tk::LoggedDraw& d : c.draws)
@@ -284,7 +305,16 @@ int undo(const Args& args) {
     if (!store.load(&history, &error)) return failWith(error + " Nothing was undone.");
     tk::StoreChange done;
     if (!store.undo(count, only, &done, &error)) return failWith(error);
-    if (!store.load(&history, &error)) return failWith(error);
+    committed = "The undo was done, as change " + std::to_string(done.id);
+    if (!store.durable()) {
+        writeOut("Undone as " + changeText(done));
+        failWith(error);
+        return kStoredButFailedAfter;
+    }
+    if (!store.load(&history, &error)) {
+        failWith(committed + ", but the store could not be read again afterwards: " + error);
+        return kStoredButFailedAfter;
+    }
     writeOut("Undone as " + changeText(done) + "The history now ends at draw " + std::to_string(history.TotalDraws) + ".\n");
     return 0;
 }
@@ -335,20 +365,39 @@ int usage() {
 // The files import reads; the README says the same.
 constexpr const char* kImportFormats = R"(
 Files import reads:
-  The first line names the columns, separated by commas, semicolons or tabs, in any case and
-  in any order, each perhaps in double quotes: n1 n2 n3 n4 n5, and draw, date or both.
-    draw                 the draw number, 1 to 32767
-    date                 the day of the draw as YYYY-MM-DD
-    date (DD.MM.YYYY)    ... as 20.03.1992
-    date (MM/DD/YYYY)    ... as 03/20/1992
-  A date must be a draw day of the draw calendar and, beside a draw number, the day of that
-  draw. Each later line is one draw: its five different numbers from 1 to 39 in any order, or
-  0,0,0,0,0 for a draw without a result; blank lines are skipped. No draw twice, no line
-  over 1000 characters; new draws continue the history without a gap. The file export
-  writes (draw,n1,n2,n3,n4,n5) is always read.
+  The first line names the columns, separated by commas, semicolons or tabs, each perhaps in
+  double quotes, in any order. Case, blanks, dots, dashes, underscores and # in a name do not
+  count ("Draw No." is "draw no"):
+    n1 .. n5, ball 1 .. ball 5,     the five numbers, one column each
+    number 1 .. number 5, no. 1 .. no. 5
+    numbers, winning numbers,       or all five in one column, apart by blanks, dashes or
+    drawn numbers, balls            commas: 3-4-20-22-34
+    draw, draw number, draw no.     the draw number, 1 to 32767
+    date, draw date                 the day of the draw, written as the first date is:
+                                    1992-03-20, 20.03.1992, or with slashes 03/20/1992 or
+                                    20/03/1992, which a day past 12 tells apart
+    date (YYYY-MM-DD), date (DD.MM.YYYY), date (MM/DD/YYYY), date (DD/MM/YYYY)
+                                    the day, in the form the header names
+  A file needs the five numbers and a draw, a date or both. Every other column (a bonus ball,
+  a jackpot, ...) is read past and named in the summary; a column named past the fifth number
+  (n6, ball 6) refuses the file. Dates with slashes whose days are all 12 or less read two
+  ways: name the form in the header. A date must be a draw day of the draw calendar and,
+  beside a draw number, the day of that draw; every date of a file is in one form.
+  Each later line is one draw: its five different numbers from 1 to 39 in any order, or
+  0,0,0,0,0 for a draw without a result; blank lines are skipped; lines in any order, newest
+  first too. No draw twice, no line over 1000 characters; new draws continue the history
+  without a gap. The file export writes (draw,n1,n2,n3,n4,n5) is always read.
   One bad line refuses the whole file, naming the line and the reason. A row with the same
   five numbers as the history, in any order, changes nothing.
-  import --dry-run FILE tells what the import would append and change, and stores nothing.
+  import --dry-run FILE tells what the import would append and change, and how it read each
+  column, and stores nothing. For example, a results site's file
+
+    Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Bonus Ball,Jackpot
+    28.02.1997,6,7,8,9,10,1,"1,250,000"
+    27.02.1997,3,4,20,22,34,39,500000
+
+  is read as draws 1002 and 1001, the dates told DD.MM.YYYY by their dots, and its dry run
+  says: Ignored columns: Bonus Ball, Jackpot.
 )";
 
 // The whole usage: the commands, what show shows and the files import reads.

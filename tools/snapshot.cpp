@@ -32,7 +32,7 @@
 #include "analyses/RandomSet.h"
 #include "history/DateNavigation.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
@@ -307,7 +307,11 @@ int main(int argc, char** argv) {
     std::string storeProblem;
     if (!builtinOnly)
         StoredDrawsLoader = [&storeProblem] {
-            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem)) History = DrawHistory::builtin();
+            // The program checks the whole store once its first frame is shown; a picture is
+            // made of the history only when that check would pass.
+            StoreSummary summary;
+            if (!LoadCurrentHistory(DefaultStorePath(), &History, &storeProblem) || !CheckStore(DefaultStorePath(), &summary, &storeProblem))
+                History = DrawHistory::builtin();
         };
     platform::Application::ensureOffscreen();
     RegisterAllWindows();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Ctrl+C under a real X server, read back with xclip: in an analysis window the clipboard holds
-# the 640 x 440 client area as an image and, as text, what `tarnwick-history show` prints for the
-# same window and choice; in the main window the title picture alone; in a modal dialog nothing
-# of ours.
+# the 640 x 440 client area as the screen shows it, buttons included, as an image and, as text and
+# as text/csv, what `tarnwick-history show` prints for the same window and choice; in the main
+# window the title picture alone; in a modal dialog nothing of ours. (The copy at scale 2 is
+# checked in scale2.sh.)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/common.bash"
@@ -54,11 +55,13 @@ e2e_settled_shot
 copy
 clip image/png >"$E2E_WORK/frequency.png"
 [ "$(identify -format '%wx%h' "$E2E_WORK/frequency.png")" = 640x440 ] || e2e_fail "image is not 640 x 440"
-# The buttons lie over the canvas from row 386 on; above them the screen is the client area.
-same_as_screen "$E2E_WORK/frequency.png" 386 || e2e_fail "the copied image differs from the window"
+# Every pixel of the client area, the push buttons over the canvas from row 386 on included.
+same_as_screen "$E2E_WORK/frequency.png" 440 || e2e_fail "the copied image differs from the window"
 clip UTF8_STRING >"$E2E_WORK/frequency.csv"
 "$tool" show frequency --period 2 --csv >"$E2E_WORK/expected.csv"
 cmp -s "$E2E_WORK/frequency.csv" "$E2E_WORK/expected.csv" || e2e_fail "copied text differs from show: $(diff "$E2E_WORK/expected.csv" "$E2E_WORK/frequency.csv" | head -5)"
+targets | grep -qx text/csv || e2e_fail "the table is not offered as text/csv: $(targets | tr '\n' ' ')"
+clip text/csv | cmp -s - "$E2E_WORK/expected.csv" || e2e_fail "text/csv differs from show"
 e2e_click 579 415 # "Exit"
 e2e_wait_title '^Tarnwick Lottery Analyzer$'
 
@@ -70,7 +73,7 @@ e2e_menu 2 6/6    # "Time-Period", "Since March 20, 1992"
 e2e_settled_shot
 copy
 clip image/png >"$E2E_WORK/skips.png"
-same_as_screen "$E2E_WORK/skips.png" 386 || e2e_fail "the copied table differs from the window"
+same_as_screen "$E2E_WORK/skips.png" 440 || e2e_fail "the copied table differs from the window"
 clip UTF8_STRING >"$E2E_WORK/skips.csv"
 "$tool" show skips --number 2 --period 6 --csv >"$E2E_WORK/expected.csv"
 cmp -s "$E2E_WORK/skips.csv" "$E2E_WORK/expected.csv" || e2e_fail "copied table differs from show: $(diff "$E2E_WORK/expected.csv" "$E2E_WORK/skips.csv" | head -5)"

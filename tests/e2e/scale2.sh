@@ -65,6 +65,18 @@ e2e_shot
 for y in 100 401 700; do
   for x in 0 1 5; do e2e_expect_pixel "$x" "$y" "$RED" "frame at the left edge"; done
 done
+# Ctrl+C copies the client area at its 640 x 440 drawing pixels, not at the screen's 1280 x 880:
+# each drawing pixel of the canvas is the 2 x 2 block the screen shows for it.
+if command -v xclip >/dev/null; then
+  echo stale | xclip -selection clipboard -i 2>/dev/null
+  xdotool key ctrl+c
+  for _ in $(seq 50); do xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx image/png && break; sleep 0.1; done
+  xclip -selection clipboard -o -t image/png >"$E2E_WORK/copied.png" 2>/dev/null || e2e_fail "no image after Ctrl+C"
+  [ "$(identify -format '%wx%h' "$E2E_WORK/copied.png")" = 640x440 ] || e2e_fail "the copy at scale 2 is not 640 x 440"
+  convert "$E2E_WORK/shot.png" -crop "1280x772+$E2E_OX+$E2E_OY" +repage -sample 640x386 -depth 8 "rgb:$E2E_WORK/screen.rgb"
+  convert "$E2E_WORK/copied.png" -crop 640x386+0+0 +repage -depth 8 "rgb:$E2E_WORK/copied.rgb"
+  cmp -s "$E2E_WORK/screen.rgb" "$E2E_WORK/copied.rgb" || e2e_fail "the copy at scale 2 differs from the canvas on the screen"
+fi
 # Without a window manager Alt+F4 reaches the program itself and does what the close button
 # does: the analysis window's Exit, then in the main window "Exit Program".
 xdotool key alt+F4

@@ -25,7 +25,8 @@ top=
 for y in $(seq 0 $((height - 440))); do [ "$(pixel 320 "$y")" = FF0000 ] && { top=$y; break; }; done
 [ -n "$top" ] || e2e_fail "no client frame in the picture"
 
-"$tool" show chart --csv >"$E2E_WORK/chart.csv"
+# The table's own columns (number, count, height) are the last three; the fields of the chart lead.
+"$tool" show chart --csv | awk -F, '{ print $(NF-2) "," $(NF-1) "," $NF }' >"$E2E_WORK/chart.csv"
 grep -q '^2,109,' "$E2E_WORK/chart.csv" || e2e_fail "show chart does not count the stored draw: $(sed -n 3p "$E2E_WORK/chart.csv")"
 # A bar covers rows 355 - height .. 355, its top row under its dotted level line; the least
 # count is the one-pixel stub on row 355.

@@ -9,7 +9,7 @@
 
 #include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const tk::DrawHistory builtin = tk::DrawHistory::builtin();
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (plan.appended.size() + plan.changed.size() + static_cast<std::size_t>(plan.identical) != csv.rows.size() ||
             plan.totalDraws != builtin.TotalDraws + static_cast<int>(plan.appended.size()))
             std::abort();
-        for (const char c : tk::ImportSummary(csv.format, plan))
+        for (const char c : tk::ImportSummary(csv.format, plan, true))
             if ((c < 0x20 || c > 0x7e) && c != '\n') std::abort();
     }
     return 0;

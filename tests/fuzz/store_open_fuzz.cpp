@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "history/DrawCsv.h"
 #include "history/DrawHistory.h"
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = [] {
@@ -29,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (error.empty()) {
         std::abort();
     }
+    // The whole check, and the log as undo and log verify it, refuse with a reason or pass.
+    tk::StoreSummary summary;
+    std::vector<tk::StoreChange> log;
+    if (!tk::CheckStore(path, &summary, &error) && error.empty()) std::abort();
+    error.clear();
+    if (!tk::ReadChangeLog(path, 0, &log, &error) && error.empty()) std::abort();
     std::string after;
     std::string readError;
     if (!tk::ReadTextFile(path, &after, &readError) || after != std::string(reinterpret_cast<const char*>(data), size))

@@ -1,13 +1,19 @@
 #pragma once
 // The user's draw store: the draws that differ from or extend the built-in history, kept in one
 // SQLite file and laid over the built-in history at start-up. Plain C++ without UI includes; all
-// SQL and file handling of the program lives behind this header.
+// SQL and file handling of the program lives behind this header, in the files of store/ each with
+// its own part: Sqlite (the connection, statements and the wording of SQLite's failures),
+// FileFormat (header, schema, layouts and the upgrade), Blocks (the stored draws and their
+// digest), ChangeLog (the log and undo), Folders (the data folder and its syncs), Transaction
+// (one durable write, and the making of a new store), Reading (start-up, check and log), and this
+// facade. InstanceLock guards the store against a second writer.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "history/Draw.h"
 #include "history/DrawHistory.h"
+#include "history/StoredDraw.h"
 
 namespace tk {
 
@@ -19,12 +25,6 @@ constexpr int kStoreSchemaVersion = 2;
 std::string DefaultStoreFolder();
 // The store file of the program: draws.sqlite in DefaultStoreFolder().
 std::string DefaultStorePath();
-
-struct StoredDraw {
-    int number = 0; // draw number 1..kMaxDraws
-    Draw draw;
-    friend bool operator==(const StoredDraw&, const StoredDraw&) = default;
-};
 
 // One draw of a logged change: its numbers before and after. No numbers before: the change
 // appended the draw; none after: it took the draw away again (an undo of an append).
@@ -68,8 +68,9 @@ bool ReadStoredDraws(const std::string& path, std::vector<StoredDraw>* rows, std
 // the checksums of the change log included.
 bool CheckStore(const std::string& path, StoreSummary* summary, std::string* error);
 
-// The newest entries of the change log (all of them for newest 0), newest first, each checked
-// against its checksum. No store, or one of the first layout, has an empty log.
+// The newest entries of the change log (all of them for newest 0), newest first. The whole store
+// is checked first, as CheckStore checks it, so that no part of a damaged log is shown as if it
+// were the log. No store, or one of the first layout, has an empty log.
 bool ReadChangeLog(const std::string& path, int newest, std::vector<StoreChange>* changes, std::string* error);
 
 // Makes the store's folder (owner only, each new folder synced into its parent) and checks that
@@ -79,10 +80,14 @@ bool PrepareStoreFolder(const std::string& storePath, std::vector<std::string>* 
 
 // Tests: each change the store makes to its folders itself, beside what SQLite writes, told once
 // it is made (path, and for a link or rename the new name in to). The power-cut test follows
-// the file system with it.
+// the file system with it. The record of the last commit (CommitRecord.h) is left out: it is
+// synced whole before it takes its name, and a record lost or behind the store is no damage.
 enum class FolderChange { CreatedFile, MadeFolder, Linked, Renamed, Removed, Synced };
 using FolderChangeObserver = void (*)(FolderChange change, const std::string& path, const std::string& to);
 void ObserveStoreFolderChanges(FolderChangeObserver observer);
+// Tests: the store's own folder syncs for which fails returns true fail with EIO, unmade.
+using FolderSyncFault = bool (*)(const std::string& folder);
+void InjectStoreFolderSyncFaults(FolderSyncFault fails);
 
 // The store for one run of the program. Its load decides whether it may write: after a failed
 // load every save is refused, so a file that could not be read stays byte for byte as it was.
@@ -92,10 +97,18 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // LoadCurrentHistory, remembering the outcome.
+    // LoadCurrentHistory, remembering the outcome. It reads only what start-up needs, so that the
+    // first frame does not wait for the check of the whole file: verify() does that afterwards.
     bool load(DrawHistory* history, std::string* error);
+    // CheckStore after a successful load; on failure the store is treated as a failed load from
+    // then on (every save refused). Every save, import and undo checks the whole store again in
+    // its own transaction before it writes, so nothing is written into a store that fails this.
+    bool verify(std::string* error);
     // Writes one draw in one durable transaction, creating the folder (owner only) and the file
     // when missing. A draw equal to its built-in entry removes the stored row instead.
+    // Each write returns true once the change is stored. When the disk reported an error after
+    // the commit point, while making it durable, it is stored all the same: true, durable()
+    // false, and *error says so (stored, and how it could still be lost). False: nothing changed.
     bool save(int number, const Draw& draw, std::string* error);
     // Several draws in one transaction: all are written or none. Each save is one entry of the
     // change log, written in the same transaction; source says where it came from (an import
@@ -109,12 +122,17 @@ public:
     // later change, not taken back with it, changed it again.
     bool undo(int count, int onlyChange, StoreChange* done, std::string* error);
 
+    // After a save, saveAll or undo that returned true: false when the disk reported an error
+    // while making it durable (see save).
+    bool durable() const { return durable_; }
+
     // Tests: how long a write waits for another program's lock before it gives up.
     void setBusyTimeoutMs(int ms) { busyTimeoutMs_ = ms; }
 
 private:
     std::string path_;
     bool loadFailed_ = false;
+    bool durable_ = true;
     int busyTimeoutMs_ = 2000;
 };
 

@@ -1,4 +1,4 @@
-#include "history/InstanceLock.h"
+#include "store/InstanceLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "history/DrawStore.h"
+#include "store/DrawStore.h"
 
 namespace tk {
 
