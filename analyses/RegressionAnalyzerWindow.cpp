@@ -9,6 +9,11 @@ namespace tk {
 namespace {
 namespace layout {
 constexpr Rect kFrame{1, 1, 637, 439};
+// The lines are drawn unclipped and may leave the chart, onto the frame and under the buttons.
+// The framed box, filled and with its 3-pixel pen, paints x 0..637, y 0..439, which holds
+// everything they can reach: a number change repaints all of it, so that the redraw leaves
+// nothing of the previous number's lines and equals a fresh paint.
+constexpr Rect kLineReach{0, 0, 638, 440};
 int rowX(int r) { return RegressionRowX(r); }
 constexpr int kTickTop = 368, kTickBottom = 371;
 constexpr int kChartBottom = 365, kChartTop = 95;
@@ -28,6 +33,7 @@ RegressionAnalyzerWindow::RegressionAnalyzerWindow(platform::Window* owner)
                 {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
                 {Cmd::Exit, "Exit", 423, 395, 209, 40}});
     TimePeriod = 1;
+    setChartArea(layout::kLineReach);
 }
 
 void RegressionAnalyzerWindow::paint(platform::Surface& s) {

@@ -9,6 +9,11 @@ namespace tk {
 namespace {
 namespace layout {
 constexpr Rect kFrame{1, 1, 637, 439};
+// The lines are drawn unclipped and may leave the chart, onto the frame and under the buttons.
+// The framed box, filled and with its 3-pixel pen, paints x 0..637, y 0..439, which holds
+// everything they can reach: a number change repaints all of it, so that the redraw leaves
+// nothing of the previous number's lines and equals a fresh paint.
+constexpr Rect kLineReach{0, 0, 638, 440};
 constexpr int kZeroY = 220, kZeroLeft = 10, kRight = 610, kGridLeft = 8;
 constexpr int kGridStep = 18;
 constexpr int kPlusLabelX = 613, kMinusLabelX = 616;
@@ -19,6 +24,7 @@ TrendGraphWindow::TrendGraphWindow(platform::Window* owner) : AnalysisWindow(own
     addButtons({{Cmd::NumberDown, "Number DN", 7, 395, 208, 40},
                 {Cmd::NumberUp, "Number UP", 215, 395, 208, 40},
                 {Cmd::ExitView, "Exit", 423, 395, 209, 40}});
+    setChartArea(layout::kLineReach);
 }
 
 void TrendGraphWindow::paint(platform::Surface& s) {

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/WindowParts.h"
@@ -24,8 +26,36 @@ namespace tk::platform {
 
 namespace {
 
+// Qt's settings other than QT_SCALE_FACTOR through which a user decides the scale.
+constexpr const char* kQtScaleSettings[] = {"QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                                            "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_FONT_DPI"};
+
+// Qt on an X display: the platform named on the command line or in QT_QPA_PLATFORM, else the
+// default, unless the session is a Wayland one, where Qt prefers Wayland and the compositor
+// scales.
+bool onX11(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0) return std::strncmp(argv[i + 1], "xcb", 3) == 0;
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM")) return std::strncmp(platform, "xcb", 3) == 0;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return !session || std::strcmp(session, "wayland") != 0;
+}
+
+// Qt scales by the desktop's DPI: telling it the DPI of the chosen scale (96 per step) makes it
+// scale by exactly that, with everything else as at that DPI.
+void chooseScale(int argc, char** argv) {
+    if (!onX11(argc, argv)) return;
+    std::optional<DesktopFacts> desktop = queryX11Desktop();
+    if (!desktop) return;
+    if (std::getenv("QT_SCALE_FACTOR")) desktop->user = UserScale::Factor;
+    for (const char* name : kQtScaleSettings)
+        if (std::getenv(name)) desktop->user = UserScale::QtSettings;
+    if (const std::optional<int> scale = ChooseScale(*desktop)) setenv("QT_FONT_DPI", std::to_string(96 * *scale).c_str(), 1);
+}
+
 // Whole scale factors only, and the program's font everywhere.
 void startQt(int& argc, char** argv) {
+    chooseScale(argc, argv);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     new QApplication(argc, argv);
     QApplication::setFont(programQFont());
@@ -86,11 +116,7 @@ private:
     void answer() {
         bool any = false;
         for (int peer; (peer = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; any = true) ::close(peer);
-        if (!any) return;
-        QWidget& top = host();
-        if (top.isMinimized()) top.setWindowState(top.windowState() & ~Qt::WindowMinimized);
-        bringToFront(top);
-        if (QWidget* modal = QApplication::activeModalWidget()) bringToFront(*modal);
+        if (any) answerSecondStart();
     }
 
     int fd_;

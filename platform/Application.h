@@ -4,8 +4,9 @@
 
 namespace tk::platform {
 
-// Owns the Qt application object: created first, before any window, with the scale rounding
-// that keeps the picture sharp on high-density screens. The name is the window class on X11;
+// Owns the Qt application object: created first, before any window, at a whole-number scale
+// that keeps the picture sharp on high-density screens and the window on the screen (see
+// platform/Scale.h); a scale the user sets through Qt's variables stands. The name is the window class on X11;
 // the desktop id (the desktop entry's name without ".desktop") is the application id on Wayland.
 class Application {
 public:

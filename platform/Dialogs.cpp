@@ -48,6 +48,12 @@ void sendKey(QWidget* w, int key) {
 
 } // namespace
 
+void returnKeyboard() {
+    auto& st = state();
+    if (!st.host || !st.host->isVisible() || QApplication::activeModalWidget()) return;
+    bringToFront(*st.host);
+}
+
 void WindowSystem::setDialogHook(std::function<void(OpenDialog&)> hook) { state().dialogHook = std::move(hook); }
 
 void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bitmap* icon) {
@@ -126,6 +132,7 @@ void WindowSystem::runDialog(Window& parent, const DialogResource& res, const Bi
     ModalScope modal([&dialog] { dialog.reject(); });
     runHooked(dialog, view);
     dialog.exec();
+    returnKeyboard();
 }
 
 bool WindowSystem::errorBox(Window* parent, int code) {
@@ -143,7 +150,9 @@ bool WindowSystem::errorBox(Window* parent, int code) {
     view.closeByWindowManager = view.pressEscape;
     ModalScope modal(view.closeByWindowManager);
     runHooked(box, view);
-    return box.exec() == QMessageBox::Yes;
+    const bool yes = box.exec() == QMessageBox::Yes;
+    returnKeyboard();
+    return yes;
 }
 
 void WindowSystem::messageBox(Window* parent, const std::string& caption, const std::string& text) {
@@ -158,6 +167,7 @@ void WindowSystem::messageBox(Window* parent, const std::string& caption, const 
     ModalScope modal(view.closeByWindowManager);
     runHooked(box, view);
     box.exec();
+    returnKeyboard();
 }
 
 } // namespace tk::platform

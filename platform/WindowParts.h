@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Scale.h"
 #include "platform/Window.h"
 
 class QAction;
@@ -91,6 +92,17 @@ void advertiseDialogFrame(QWidget& dialog);
 void watchNativeEvents();
 // Raises a top-level and gives it the keyboard, with or without a window manager.
 void bringToFront(QWidget& topLevel);
+// Asks the window manager to unroll a top-level it rolled up into its title bar (X11: the
+// _NET_WM_STATE_SHADED state); nothing where there is no such state.
+void unshade(QWidget& topLevel);
+// What a second start of the program does to the running one (platform/WindowStack.cpp).
+void answerSecondStart();
+// Once a modal dialog has closed: the keyboard back to the window, which a window manager that
+// gives it to the window under the pointer (twm) would otherwise leave with nobody.
+void returnKeyboard();
+// The X display's work area and DPI setting, read on a connection of its own before Qt starts;
+// nothing when there is no display to connect to.
+std::optional<DesktopFacts> queryX11Desktop();
 
 // The one top-level; each logical window is a page of its stacked layout.
 class HostWindow : public QWidget {
@@ -107,6 +119,11 @@ public:
 private:
     std::uint64_t pressTime_ = 0;
     QPointF pressPosition_;
+    // The window in front at the newest press and at the one before, and whether the release
+    // of a double click that pressed nothing is still to come.
+    Window* pressFront_ = nullptr;
+    Window* previousPressFront_ = nullptr;
+    bool swallowRelease_ = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

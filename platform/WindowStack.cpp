@@ -36,10 +36,30 @@ std::optional<QPointF> HostWindow::pressAt(std::uint64_t timestamp) const {
 }
 
 bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && watched == windowHandle()) {
+    if (watched != windowHandle()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
         pressTime_ = press->timestamp();
         pressPosition_ = press->position();
+        // Qt follows the second press of a double click with a double-click event, which the
+        // widgets take as a press: remember which window the first press of the pair met.
+        previousPressFront_ = std::exchange(pressFront_, WindowSystem::front());
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        // The first click of this double click opened or closed a window: the second one belongs
+        // to the window it was meant for, not to the one now in front, and presses nothing there.
+        if (WindowSystem::front() != previousPressFront_) {
+            swallowRelease_ = true;
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(swallowRelease_, false)) return true;
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -118,6 +138,16 @@ void showFront(Window& window) {
 }
 
 } // namespace
+
+// Whatever the window manager did to the window meanwhile (minimized it, rolled it up into its
+// title bar), a second start shows it whole, raised, with the keyboard, its open dialog above it.
+void answerSecondStart() {
+    QWidget& top = host();
+    if (top.isMinimized()) top.setWindowState(top.windowState() & ~Qt::WindowMinimized);
+    unshade(top);
+    bringToFront(top);
+    if (QWidget* modal = QApplication::activeModalWidget()) bringToFront(*modal);
+}
 
 void Window::setTitleBar(TitleBar bar) {
     titleBar_ = bar;

@@ -1,4 +1,5 @@
-// What the program does with X11 itself: the frame it asks of the window manager, and the
+// What the program does with X11 itself: what the desktop tells before Qt starts (its work area
+// and DPI, for the scale), the frame it asks of the window manager, and the
 // window manager's close request while a modal dialog is open. Qt always offers a sizing border
 // and knows no way to change a shown window's frame short of re-creating it; the Motif hints
 // below are what window managers read for both, and they read them again whenever the property
@@ -10,9 +11,15 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/WindowParts.h"
 
@@ -95,6 +102,82 @@ void watchNativeEvents() {
 }
 
 
+namespace {
+
+// The name the running window manager gives itself; empty without one.
+std::string windowManagerName(xcb_connection_t* c) {
+    static const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    static const xcb_atom_t name = atomNamed(c, "_NET_WM_NAME");
+    static const xcb_atom_t utf8 = atomNamed(c, "UTF8_STRING");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || check == XCB_ATOM_NONE) return {};
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t wm = XCB_WINDOW_NONE;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    if (wm == XCB_WINDOW_NONE) return {};
+    reply = xcb_get_property_reply(c, xcb_get_property(c, 0, wm, name, utf8, 0, 64), nullptr);
+    std::string text;
+    if (reply && reply->format == 8)
+        text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return text;
+}
+
+// Window managers that read a window's Motif hints only when it is mapped: a title bar changed
+// on a shown window stays as it was until the window is mapped again. (Fluxbox keeps the
+// minimize button of the main window on every analysis window, and it minimizes the program.)
+bool readsHintsOnlyAtMap(xcb_connection_t* c) {
+    const std::string name = windowManagerName(c);
+    return name == "Fluxbox";
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool result = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return result;
+}
+
+// Withdraws a shown top-level and maps it again where it was, so that the window manager reads
+// its hints anew. The withdrawal is the one the window-manager conventions give: an unmap and a
+// synthetic UnmapNotify to the root, after which the window manager drops WM_STATE; the map
+// waits for that (a second at most), or the window manager could take it for the old window.
+void remap(xcb_connection_t* c, xcb_window_t window) {
+    static const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || wmState == XCB_ATOM_NONE) return;
+    xcb_unmap_window(c, window);
+    // A sent event is always 32 bytes; the unmap event's own struct is shorter.
+    union {
+        xcb_unmap_notify_event_t event;
+        char bytes[32];
+    } withdraw{};
+    withdraw.event.response_type = XCB_UNMAP_NOTIFY;
+    withdraw.event.event = screen->root;
+    withdraw.event.window = window;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   withdraw.bytes);
+    xcb_flush(c);
+    for (int i = 0; i < 100; ++i) {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 1), nullptr);
+        const bool withdrawn = !reply || xcb_get_property_value_length(reply) < 4 ||
+                               *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == 0;
+        std::free(reply);
+        if (withdrawn) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    xcb_map_window(c, window);
+    xcb_flush(c);
+}
+
+} // namespace
+
 void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar) {
     std::uint32_t functions = kFunctionMove | kFunctionClose, decorations = kDecorBorder | kDecorTitle;
     if (bar.systemMenu) decorations |= kDecorMenu;
@@ -103,10 +186,108 @@ void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar) {
         decorations |= kDecorMinimize;
     }
     setMotifHints(topLevel, functions, decorations);
+    xcb_connection_t* c = connection();
+    if (!c || !topLevel.testAttribute(Qt::WA_WState_Created)) return;
+    const auto window = static_cast<xcb_window_t>(topLevel.winId());
+    if (viewable(c, window) && readsHintsOnlyAtMap(c)) {
+        remap(c, window);
+        bringToFront(topLevel);
+    }
 }
 
 void advertiseDialogFrame(QWidget& dialog) {
     setMotifHints(dialog, kFunctionMove | kFunctionClose, kDecorBorder | kDecorTitle | kDecorMenu);
+}
+
+namespace {
+
+// A property of the root window as 32-bit values; empty when unset.
+std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
+    std::vector<std::uint32_t> values;
+    if (property == XCB_ATOM_NONE) return values;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_CARDINAL, 0, 1024), nullptr);
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+// A string property of the root window; empty when unset.
+std::string text(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
+    std::string value;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_STRING, 0, 1 << 16), nullptr);
+    if (reply && reply->format == 8)
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return value;
+}
+
+// "Xft.dpi: 144" among the X resources, where desktops keep their DPI setting and Qt reads it.
+int resourceDpi(const std::string& resources) {
+    for (std::size_t at = 0; at < resources.size();) {
+        const std::size_t end = std::min(resources.find('\n', at), resources.size());
+        const std::string_view line(resources.data() + at, end - at);
+        constexpr std::string_view key = "Xft.dpi:";
+        if (line.substr(0, key.size()) == key) return std::atoi(std::string(line.substr(key.size())).c_str());
+        at = end + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<DesktopFacts> queryX11Desktop() {
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c) xcb_disconnect(c);
+        return std::nullopt;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    DesktopFacts facts;
+    if (const xcb_screen_t* screen = screens.rem ? screens.data : nullptr) {
+        facts.availableWidth = screen->width_in_pixels;
+        facts.availableHeight = screen->height_in_pixels;
+        // A window manager that keeps panels or docks says what is left beside them, per desktop.
+        const std::vector<std::uint32_t> area = cardinals(c, screen->root, atomNamed(c, "_NET_WORKAREA"));
+        const std::vector<std::uint32_t> current = cardinals(c, screen->root, atomNamed(c, "_NET_CURRENT_DESKTOP"));
+        const std::size_t desktop = current.empty() ? 0 : current[0];
+        if (area.size() >= 4 * (desktop + 1)) {
+            facts.availableWidth = std::min<int>(facts.availableWidth, static_cast<int>(area[4 * desktop + 2]));
+            facts.availableHeight = std::min<int>(facts.availableHeight, static_cast<int>(area[4 * desktop + 3]));
+        }
+        if (const int dpi = resourceDpi(text(c, screen->root, XCB_ATOM_RESOURCE_MANAGER)); dpi > 0) facts.dpi = dpi;
+    }
+    xcb_disconnect(c);
+    return facts;
+}
+
+void unshade(QWidget& topLevel) {
+    xcb_connection_t* c = connection();
+    if (!c || !topLevel.isVisible()) return;
+    static const xcb_atom_t wmState = atomNamed(c, "_NET_WM_STATE");
+    static const xcb_atom_t shaded = atomNamed(c, "_NET_WM_STATE_SHADED");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || wmState == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE) return;
+    // The window manager owns the state of a mapped window: the request goes to the root.
+    static_assert(sizeof(xcb_client_message_event_t) == 32, "a sent event is 32 bytes");
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(topLevel.winId());
+    request.type = wmState;
+    request.data.data32[0] = 0; // remove
+    request.data.data32[1] = shaded;
+    request.data.data32[3] = 1; // from an application
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
 }
 
 void bringToFront(QWidget& topLevel) {

@@ -16,7 +16,8 @@ namespace tk {
 
 using platform::Rect;
 
-// The area repainted after a selection changes (right and bottom exclusive).
+// The area repainted after a selection changes (right and bottom exclusive), unless a window
+// draws past it (see setChartArea).
 inline constexpr Rect ChartArea{3, 3, 637, 394};
 
 class AnalysisWindow : public platform::Window {
@@ -33,7 +34,7 @@ public:
     // The window manager's close button runs the window's own Exit: "Exit" of a window the main
     // window opened, the view's "Exit" (1017) of a view, as its catalogue row says.
     void closeRequested() override;
-    void RepaintChartArea() { invalidate(ChartArea); }
+    void RepaintChartArea() { invalidate(chartArea_); }
 
 protected:
     using Handler = std::function<void(int id)>;
@@ -43,9 +44,13 @@ protected:
     // The five period buttons ("Year" .. "3 Weeks") and "Exit" after them, along the bottom of
     // the Frequency and Conjunction analyzers.
     void addPeriodButtons();
+    // A window whose selection draws outside ChartArea names everything it can reach, so that a
+    // repaint after a change leaves nothing of the previous selection behind.
+    void setChartArea(const Rect& area) { chartArea_ = area; }
 
 private:
     int viewState_;
+    Rect chartArea_ = ChartArea;
     std::unordered_map<int, Handler> own_;
 };
 

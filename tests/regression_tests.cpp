@@ -146,23 +146,34 @@ TEST_F(RegressionAnalyzerView, PaintsTheDrawsOfTheTestedNumberAndTheFiveLines) {
     }
 }
 
-TEST_F(RegressionAnalyzerView, NumberUpRepaintsOnlyTheChartArea) {
-    open(1001);
-    const platform::Surface before = pixels();
-    front().clickButton(Cmd::NumberUp);
-    EXPECT_EQ(TestedNumber, 2);
-    EXPECT_EQ(front().pendingInvalidation(), ChartArea);
-    settle();
-    const platform::Surface& after = pixels();
-    int changedInside = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x) {
-            if (ChartArea.contains(x, y))
-                changedInside += after.pixel(x, y) != before.pixel(x, y);
-            else
-                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+// The lines are not clipped: a steep one (number 1 drawn only in the newest rows) runs down
+// over the frame and under the buttons. Whatever the previous number drew, the redraw after a
+// change must come out as a fresh paint of the new number would.
+TEST_F(RegressionAnalyzerView, ANumberChangeRedrawsAsAFreshPaint) {
+    struct Case {
+        const char* history;
+        DrawHistory draws;
+    };
+    for (const Case& c : {Case{"one drawn in the 8 newest", OneDrawnInRows({253, 254, 255, 256, 257, 258, 259, 260})},
+                          Case{"one drawn in the 30 oldest", OneDrawnInRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                                                             16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30})},
+                          Case{"built-in", DrawHistory::builtin()}}) {
+        History = c.draws;
+        TestedNumber = 39;
+        open(1001);
+        EXPECT_EQ(pixelsOffAFreshPaint(), 0) << c.history;
+        for (int n = 1; n <= 39; ++n) {
+            front().clickButton(Cmd::NumberUp); // 39 wraps round to 1
+            ASSERT_EQ(TestedNumber, n);
+            EXPECT_EQ(pixelsOffAFreshPaint(), 0) << c.history << ", number " << n;
         }
-    EXPECT_GT(changedInside, 0);
+        front().clickButton(Cmd::NumberDown);
+        EXPECT_EQ(pixelsOffAFreshPaint(), 0) << c.history << ", number 38";
+        front().chooseMenuItem(Cmd::NumberFirst);
+        EXPECT_EQ(pixelsOffAFreshPaint(), 0) << c.history << ", number 1 from the menu";
+        front().clickButton(Cmd::Exit);
+        settle();
+    }
 }
 
 } // namespace

@@ -87,5 +87,36 @@ TEST_F(TrendGraphView, ShowsTheTestedNumbersWalkFromTheStartDraw) {
     EXPECT_EQ(SelectedDraw, 8);
 }
 
+// The walk is not clipped: it runs over the frame and under the buttons wherever the number
+// runs far ahead or behind. The redraw after a number change must come out as a fresh paint of
+// the new number would, with nothing of the previous number's line left.
+TEST_F(TrendGraphView, ANumberChangeRedrawsAsAFreshPaint) {
+    struct Case {
+        int steps;  // One Ahead presses before View Graph
+        int tested; // the number the graph opens with
+        int command; // a button, or 0 for the number menu, every number in turn
+    };
+    for (const Case& c : {Case{5, 27, Cmd::NumberUp}, Case{5, 28, Cmd::NumberDown}, Case{0, 1, Cmd::NumberDown},
+                          Case{400, 24, Cmd::NumberUp}, Case{5, 27, 0}}) {
+        TestedNumber = static_cast<std::int16_t>(c.tested);
+        open(1007);
+        for (int i = 0; i < c.steps; ++i) front().clickButton(Cmd::OneAhead);
+        front().clickButton(Cmd::ViewButton);
+        settle();
+        ASSERT_EQ(ViewState, 12);
+        for (int k = 0; k < 39; ++k) {
+            const int before = TestedNumber;
+            if (c.command)
+                front().clickButton(c.command);
+            else
+                front().chooseMenuItem(Cmd::NumberFirst + k);
+            EXPECT_EQ(pixelsOffAFreshPaint(), 0) << "from draw " << c.steps << ", " << before << " -> " << TestedNumber;
+        }
+        front().clickButton(Cmd::ExitView);
+        front().clickButton(Cmd::Exit);
+        settle();
+    }
+}
+
 } // namespace
 } // namespace tk

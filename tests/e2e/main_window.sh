@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real program under its own Xvfb: the main window with its title picture and buttons, a
-# second start that ends at once, the About box opened from the menu bar (by mouse and by F10)
+# The real program under its own Xvfb: --help and --version answering without a window, the main
+# window with its title picture and buttons, a second start that ends at once, the About box opened from the menu bar (by mouse and by F10)
 # and closed with Escape and Enter,
 # and "Exit Program" ending the process with status 0.
 set -euo pipefail
@@ -21,6 +21,18 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# --help and --version answer on standard output and end, with no window, before and while the
+# program runs.
+answers() {
+  local out status=0
+  out=$(timeout 10 "$build/tarnwick-analyzer" "$1") || status=$?
+  [ "$status" -eq 0 ] || fail "$1 ended with status $status ($2)"
+  grep -q "$3" <<<"$out" || fail "$1 printed '$out' ($2)"
+  xdotool search --onlyvisible --name '^Tarnwick Lottery Analyzer$' 2>/dev/null | wc -l
+}
+[ "$(answers --help 'no program running' '^usage: tarnwick-analyzer ')" -eq 0 ] || fail "--help opened a window"
+[ "$(answers --version 'no program running' '^tarnwick-analyzer [0-9.]*$')" -eq 0 ] || fail "--version opened a window"
 
 "$build/tarnwick-analyzer" & app_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarnwick Lottery Analyzer$' | head -1) || fail "no main window"
@@ -46,6 +58,9 @@ click() { xdotool mousemove "$(cx "$1")" "$(cy "$2")" click 1; }
 [ "$(pixel "$(cx 385)" "$(cy 208)")" = "000080" ] || fail "title frame bottom right"
 
 # A second start ends at once and brings no second window.
+for option in --help --version; do
+  [ "$(answers $option 'the program running' '^\(usage: \)\?tarnwick-analyzer ')" -eq 1 ] || fail "$option opened a window"
+done
 timeout 10 "$build/tarnwick-analyzer" || fail "second instance did not end cleanly"
 [ "$(xdotool search --onlyvisible --name '^Tarnwick Lottery Analyzer$' | wc -l)" -eq 1 ] || fail "second window"
 

@@ -4,6 +4,8 @@
 # analysis window as xprop reads them, the close button of an analysis window, a view, a help
 # dialog and the main window, Alt+F4; with and without a window manager, the start-up report of
 # a damaged store in front of the window and a second start bringing the program to the front.
+# Then fluxbox (title-bar hints read only at map), icewm (a rolled-up window and a second start)
+# and twm (the keyboard after a dialog, which it does not hand back by itself).
 set -euo pipefail
 shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
@@ -181,4 +183,81 @@ click_close_button "$E2E_WID"
 status=0
 e2e_wait_exit || status=$?
 [ "$status" -eq 0 ] || e2e_fail "exit status $status"
+
+# Three more window managers from Debian, each where it differs.
+allowed_actions() { xprop -id "$E2E_WID" _NET_WM_ALLOWED_ACTIONS; }
+wm_state() { xprop -id "$E2E_WID" _NET_WM_STATE; }
+
+# Each on a display of its own, as on a desktop where it is the only window manager there was.
+start_under() {
+  e2e_stop_wm
+  kill "$E2E_XVFB_PID"
+  wait "$E2E_XVFB_PID" 2>/dev/null || true
+  e2e_start_xvfb
+  e2e_start_wm "$1"
+  e2e_start_app
+  e2e_wait_window "^$MAIN\$"
+  e2e_shot
+  e2e_find_origin 253 40 000080
+}
+
+end_program() {
+  kill "$E2E_APP_PID"
+  wait "$E2E_APP_PID" 2>/dev/null || true
+  E2E_APP_PID=
+}
+
+# A help dialog chosen with the mouse and closed with Escape leaves the keyboard with the window,
+# the pointer unmoved: F10 and Enter then open the About box.
+keyboard_after_dialog() {
+  local focus
+  e2e_menu last 1/10
+  e2e_dialog 'Frequency Analyses Help' Escape
+  for _ in $(seq 30); do
+    focus=$(xdotool getwindowfocus 2>/dev/null || true)
+    [ "$focus" = "$E2E_WID" ] && break
+    sleep 0.1
+  done
+  [ "$focus" = "$E2E_WID" ] || e2e_fail "no keyboard for the window after a dialog under $1 (focus on $focus)"
+  xdotool key F10; sleep 0.3; xdotool key Down; sleep 0.3; xdotool key Return
+  e2e_dialog 'About ' Escape
+}
+
+# fluxbox reads a window's title-bar hints only when it is mapped: an analysis window is mapped
+# anew, in the same place, and offers no minimize button; the main window offers one again.
+start_under fluxbox
+[[ $(allowed_actions) == *_NET_WM_ACTION_MINIMIZE* ]] || e2e_fail "fluxbox offers no minimize in the main window: $(allowed_actions)"
+x0=$E2E_X y0=$E2E_Y
+e2e_click 124 277 # "Frequency Analyses"
+e2e_wait_title '^Frequency Analyzer$'
+for _ in $(seq 30); do [[ $(allowed_actions) == *_NET_WM_ACTION_MINIMIZE* ]] || break; sleep 0.1; done
+[[ $(allowed_actions) != *_NET_WM_ACTION_MINIMIZE* ]] || e2e_fail "fluxbox offers minimize in an analysis window: $(allowed_actions)"
+e2e_geometry "$E2E_WID"
+[ "$X" -eq "$x0" ] && [ "$Y" -eq "$y0" ] || e2e_fail "mapped anew at ($X, $Y), not at ($x0, $y0)"
+[[ $(xwininfo -id "$E2E_WID") == *"IsViewable"* ]] || e2e_fail "the analysis window is not on the screen"
+xdotool key alt+F4 # fluxbox's own close
+e2e_wait_title "^$MAIN\$"
+for _ in $(seq 30); do [[ $(allowed_actions) != *_NET_WM_ACTION_MINIMIZE* ]] || break; sleep 0.1; done
+[[ $(allowed_actions) == *_NET_WM_ACTION_MINIMIZE* ]] || e2e_fail "fluxbox lost the main window's minimize: $(allowed_actions)"
+keyboard_after_dialog fluxbox
+end_program
+
+# icewm rolls a window up into its title bar (Alt+F12); a second start unrolls it.
+start_under icewm
+xdotool key alt+F12
+for _ in $(seq 30); do [[ $(wm_state) == *_NET_WM_STATE_SHADED* ]] && break; sleep 0.1; done
+[[ $(wm_state) == *_NET_WM_STATE_SHADED* ]] || e2e_fail "icewm did not roll the window up: $(wm_state)"
+timeout 10 "$E2E_BUILD/tarnwick-analyzer" || e2e_fail "the second start did not end cleanly"
+for _ in $(seq 30); do [[ $(wm_state) != *_NET_WM_STATE_SHADED* ]] && break; sleep 0.1; done
+[[ $(wm_state) != *_NET_WM_STATE_SHADED* ]] || e2e_fail "a second start left the window rolled up: $(wm_state)"
+[[ $(xwininfo -id "$E2E_WID") == *"IsViewable"* ]] || e2e_fail "the window is not on the screen after a second start"
+second_start # once more, now that the window shows: one window, with the keyboard
+keyboard_after_dialog icewm
+end_program
+
+# twm gives the keyboard to the window under the pointer, and only when the pointer moves.
+start_under twm
+keyboard_after_dialog twm
+end_program
+e2e_stop_wm
 echo "window manager e2e: ok"

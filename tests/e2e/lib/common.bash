@@ -16,7 +16,7 @@ E2E_BUILD= E2E_NAME= E2E_WORK= E2E_XVFB_PID= E2E_APP_PID= E2E_WID= E2E_X= E2E_Y=
 
 e2e_cleanup() {
   [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
-  [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null || true
+  e2e_stop_wm
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true # reap them here rather than leave them to init
   [ -n "$E2E_WORK" ] && rm -rf "$E2E_WORK"
@@ -47,23 +47,55 @@ e2e_start_xvfb() {
   [ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(cat "$E2E_WORK/display")"
   export XDG_RUNTIME_DIR="$E2E_WORK/runtime" XDG_DATA_HOME="$E2E_WORK/data" QT_QPA_PLATFORM=xcb
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # A window manager on the display, when the script or the environment (TK_E2E_WM=openbox) asks
-# for one: the program then runs framed and decorated, as on a desktop.
+# for one: the program then runs framed and decorated, as on a desktop. openbox, fluxbox and
+# icewm announce themselves on the root window; twm, which knows nothing of that, is known to run
+# by the colour property it leaves there. Each keeps its settings in a home folder of the test's.
 E2E_WM_PID=
 e2e_start_wm() {
-  local wm=${1:-${TK_E2E_WM:-}}
+  local wm=${1:-${TK_E2E_WM:-}} args=() ready=_NET_SUPPORTING_WM_CHECK
   [ -n "$wm" ] || return 0
   command -v "$wm" >/dev/null || e2e_fail "window manager $wm is not installed (scripts/install-deps.sh)"
-  "$wm" --sm-disable >/dev/null 2>&1 &
+  mkdir -p "$E2E_WORK/home"
+  case $wm in
+  openbox) args=(--sm-disable) ;;
+  fluxbox)
+    # No wallpaper: setting one needs a tool the tests lack, and its error box takes the keyboard.
+    mkdir -p "$E2E_WORK/home/.fluxbox"
+    echo 'background: none' >"$E2E_WORK/home/.fluxbox/overlay"
+    echo "session.styleOverlay: $E2E_WORK/home/.fluxbox/overlay" >"$E2E_WORK/home/.fluxbox/init"
+    ;;
+  twm)
+    # Windows where the program puts them, not placed by hand, and fonts Xvfb has.
+    printf '%s\n' 'UsePPosition "on"' RandomPlacement 'TitleFont "fixed"' 'MenuFont "fixed"' 'IconFont "fixed"' \
+      'ResizeFont "fixed"' 'IconManagerFont "fixed"' >"$E2E_WORK/home/.twmrc"
+    ready=_MIT_PRIORITY_COLORS
+    ;;
+  esac
+  HOME="$E2E_WORK/home" LANG=C "$wm" "${args[@]}" >/dev/null 2>&1 &
   E2E_WM_PID=$!
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root "$ready" 2>/dev/null | grep -q '(' && { sleep 0.3; return 0; }
     sleep 0.1
   done
   e2e_fail "$wm did not start"
+}
+
+e2e_stop_wm() {
+  [ -n "$E2E_WM_PID" ] || return 0
+  kill "$E2E_WM_PID" 2>/dev/null || true
+  # fluxbox holds back the signal while it waits for a command of its own.
+  for _ in $(seq 30); do kill -0 "$E2E_WM_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$E2E_WM_PID" 2>/dev/null || true
+  wait "$E2E_WM_PID" 2>/dev/null || true
+  E2E_WM_PID=
+  # A window manager that is killed leaves its announcement behind: the next one, and the
+  # program, must not take it for a running one.
+  local property
+  for property in _NET_SUPPORTING_WM_CHECK _MIT_PRIORITY_COLORS _NET_WORKAREA; do xprop -root -remove "$property" 2>/dev/null || true; done
 }
 
 e2e_start_app() {
