@@ -72,7 +72,12 @@ int AnalyzerApp::run() {
     int code = 0;
     {
         MainWindow main;
-        platform::WindowSystem::setFirstFrameHook([&main] { ReportStoredDrawsProblem(main); });
+        platform::WindowSystem::setFirstFrameHook([this, &main] {
+            if (firstFrame_)
+                firstFrame_();
+            else
+                ReportStoredDrawsProblem(main);
+        });
         platform::WindowSystem::show(main);
         code = application.exec();
         DiscardOpenWindows();

@@ -1,6 +1,9 @@
 #pragma once
 // The application object "TK": refuses a second instance, builds the main window and runs the
 // message loop until the main window goes.
+#include <functional>
+#include <utility>
+
 namespace tk {
 
 class AnalyzerApp {
@@ -11,10 +14,15 @@ public:
     AnalyzerApp(int& argc, char** argv);
     ~AnalyzerApp();
     int run();
+    // Measurement: called when the first frame is on the screen, in place of the check of the
+    // whole store that follows it, so that a bench can end the program at its first frame
+    // (bench/store_bench.cpp times the check).
+    void setFirstFrameHook(std::function<void()> hook) { firstFrame_ = std::move(hook); }
 
 private:
     int& argc_;
     char** argv_;
+    std::function<void()> firstFrame_;
 };
 
 } // namespace tk

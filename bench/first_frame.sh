@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Starts an Xvfb, then the program's start-up to its first frame several times, under /usr/bin/time:
-# wall time of the whole process and its peak resident memory; first with no stored draws, then
-# with a store of 30,000 appended draws made by tarnwick-history import, then with the same draws
-# and a change log of 1,000 changes (the import and 999 imports of one changed draw each).
+# Starts an Xvfb, then the program's start-up to its first frame and the same-widget Qt window's
+# (bench/qt_first_frame.cpp) in turn, several times each, under /usr/bin/time: wall time of the
+# whole process and its peak resident memory; first with no stored draws, then with a store of
+# 30,000 appended draws made by tarnwick-history import, then with the same draws and a change log
+# of 1,000 changes (the import and 999 imports of one changed draw each). The last line of each
+# store gives the medians and the median of the pairs' ratios (program / Qt window).
 #   bash bench/first_frame.sh build [runs]
 set -euo pipefail
 build=${1:-build}
@@ -20,9 +22,23 @@ for i in $(seq 999); do
   printf 'draw,n1,n2,n3,n4,n5\n%d,1,2,3,4,39\n' $((1001 + i)) >"$work/one.csv"
   XDG_DATA_HOME="$work/logged" "$build/tarnwick-history" import "$work/one.csv" >/dev/null
 done
+# Seconds of wall time (bash's clock, to the microsecond) and peak resident kilobytes of one run.
+timed() {
+  local start=$EPOCHREALTIME kb
+  kb=$(/usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -1)
+  echo "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }') $kb"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+XDG_DATA_HOME="$work/empty" "$build/bench/tarnwick-first-frame" >/dev/null # warm the caches
+"$build/bench/tarnwick-qt-first-frame" 2>/dev/null
 for store in empty full logged; do
-  echo "store: $store"
-  for i in $(seq "$runs"); do
-    XDG_DATA_HOME="$work/$store" /usr/bin/time -f "process %e s, peak resident %M KB" "$build/bench/tarnwick-first-frame"
+  : >"$work/pairs"
+  for _ in $(seq "$runs"); do
+    read -r ours ours_kb < <(XDG_DATA_HOME="$work/$store" timed "$build/bench/tarnwick-first-frame")
+    read -r qt qt_kb < <(timed "$build/bench/tarnwick-qt-first-frame")
+    echo "store $store: program $ours s, $ours_kb KB; Qt window $qt s, $qt_kb KB"
+    echo "$ours $qt" >>"$work/pairs"
   done
+  echo "store $store: median program $(cut -d' ' -f1 "$work/pairs" | median) s, Qt window $(cut -d' ' -f2 "$work/pairs" | median) s," \
+    "ratio $(awk '{ print $1 / $2 }' "$work/pairs" | median)"
 done

@@ -3,14 +3,22 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPixmap>
+#include <QSocketNotifier>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/WindowParts.h"
 
@@ -80,28 +88,79 @@ void Application::ensureOffscreen() {
     startQt(argc, argv);
 }
 
+namespace {
+
+// The address of a local socket at path; false when the path does not fit the address.
+bool socketAddress(const std::string& path, sockaddr_un* address) {
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address->sun_path) return false;
+    std::memcpy(address->sun_path, path.data(), path.size());
+    return true;
+}
+
+// The listening socket of the running program: each connection is one second start, taken and
+// closed at once. The socket file goes when the application does.
+class SecondStartListener : public QObject {
+public:
+    SecondStartListener(int fd, std::string path) : QObject(qApp), fd_(fd), path_(std::move(path)) {
+        auto* notifier = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        QObject::connect(notifier, &QSocketNotifier::activated, this, [this] { answer(); });
+    }
+    ~SecondStartListener() override {
+        ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+
+private:
+    void answer() {
+        bool any = false;
+        for (int peer; (peer = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; any = true) ::close(peer);
+        if (any) answerSecondStart();
+    }
+
+    int fd_;
+    std::string path_;
+};
+
+} // namespace
+
 void Application::answerSecondStarts(const std::string& path) {
-    auto* server = new QLocalServer(qApp);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = QString::fromStdString(path);
-    QLocalServer::removeServer(name); // left behind by a program that crashed
-    if (!server->listen(name)) return; // a second start then only ends
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (QLocalSocket* peer = server->nextPendingConnection()) peer->deleteLater();
-        answerSecondStart();
-    });
+    sockaddr_un address;
+    if (!socketAddress(path, &address)) return; // a second start then only ends
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return;
+    // A socket left behind by a program that crashed; anything else at the path stays, and the
+    // bind below fails on it.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(path.c_str());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return;
+    }
+    // Only this user may connect (the folder is this user's alone as well).
+    if (::chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return;
+    }
+    new SecondStartListener(fd, path);
 }
 
 bool Application::bringRunningProgramToFront(const std::string& path) {
-    static int argc = 1;
-    static char arg0[] = "tarnwick-analyzer";
-    static char* argv[] = {arg0, nullptr};
-    QCoreApplication core(argc, argv); // sockets want an application object; no window is made
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(path));
-    if (!socket.waitForConnected(2000)) return false;
-    socket.disconnectFromServer();
-    return true;
+    sockaddr_un address;
+    if (!socketAddress(path, &address)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!connected && errno == EAGAIN) { // a full queue of waiting starts: wait for room, not for ever
+        pollfd waiting{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = ::poll(&waiting, 1, 2000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    ::close(fd);
+    return connected;
 }
 
 void WindowSystem::setIcon(const Bitmap& icon) { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(icon)))); }

@@ -20,8 +20,8 @@ public:
     // user's, only this user may connect) brings the top-level to the front, raised and
     // activated on the page it shows, its open dialog above it.
     void answerSecondStarts(const std::string& path);
-    // A second start, before any application object exists: asks the program answering at path
-    // to come to the front. False when no program answers there.
+    // A second start, before any application object exists (none is needed): asks the program
+    // answering at path to come to the front. False when no program answers there.
     static bool bringRunningProgramToFront(const std::string& path);
 };
 

@@ -7,7 +7,7 @@
 namespace tk::platform {
 
 QImage imageOf(const Surface& s) {
-    return QImage(reinterpret_cast<const uchar*>(s.data()), s.width(), s.height(), s.width() * 4,
+    return QImage(reinterpret_cast<const uchar*>(s.data()), s.width(), s.height(), s.stride() * 4,
                   QImage::Format_RGB32);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <utility>
 
 #include "platform/Font.h"
@@ -21,19 +22,63 @@ Rect Rect::intersected(const Rect& o) const {
     return r;
 }
 
+namespace {
+// Rows of a whole number of cache lines, and an odd one: a column (a bar, a tick, a guide) then
+// walks through every set of the caches. At 640 pixels a row is 40 lines, and a column's pixels
+// fall into an eighth of the sets, evicting each other; its stores cost half as much again.
+int paddedStride(int width) {
+    constexpr int kLine = 16; // pixels in a 64-byte cache line
+    int lines = (std::max(width, 1) + kLine - 1) / kLine;
+    if (lines % 2 == 0) ++lines;
+    return lines * kLine;
+}
+} // namespace
+
 Surface::Surface(int width, int height, Rgb fill)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), fill),
+    : width_(width), height_(height), stride_(paddedStride(width)),
+      pixels_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(std::max(height, 0)), fill),
       bounds_{0, 0, width, height}, clip_(bounds_) {}
 
 void Surface::fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
-Pen Surface::selectPen(const Pen& pen) {
-    Pen previous = pen_;
-    pen_ = pen;
-    if (pen_.width < 1) pen_.width = 1;
-    if (pen_.style == PenStyle::Dotted) pen_.width = 1;
-    return previous;
+namespace {
+
+// Dotted pens are always one pixel wide, and no pen is narrower than one pixel.
+Pen normalised(const Pen& pen) {
+    Pen p = pen;
+    if (p.width < 1 || p.style == PenStyle::Dotted) p.width = 1;
+    return p;
 }
+
+// Four pixels, for the stores of short rows.
+using Four = Rgb __attribute__((vector_size(16)));
+
+// Rows shorter than this are cheaper as a few vector stores than as a call into the C library.
+constexpr std::size_t kShortRow = 16;
+
+// One row of one colour. The C library's wide-character fill stores 32-bit values with the
+// widest vector stores the processor has, at the speed of memset; a short row (a text box, a
+// glyph's span, a bar of a few pixels) is stored four pixels at a time, the last four overlapping
+// the ones before, without the call.
+void fillRow(Rgb* row, std::size_t count, Rgb colour) {
+    if (count >= kShortRow) {
+        static_assert(sizeof(wchar_t) == sizeof(Rgb));
+        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(colour), count);
+        return;
+    }
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i) row[i] = colour;
+        return;
+    }
+    const Four four = {colour, colour, colour, colour};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(row + i, &four, sizeof four);
+    if (i < count) std::memcpy(row + count - 4, &four, sizeof four);
+}
+
+} // namespace
+
+Pen Surface::selectPen(const Pen& pen) { return std::exchange(pen_, normalised(pen)); }
 
 Brush Surface::selectBrush(const Brush& brush) {
     Brush previous = brush_;
@@ -49,43 +94,61 @@ void Surface::moveTo(int x, int y) {
     curY_ = y;
 }
 
-// Bresenham from the current position, end point excluded. A wide pen repeats each pixel across
-// the line's major direction; a dotted pen draws three pixels on, three off, gaps left untouched.
-void Surface::lineTo(int x2, int y2) {
-    const int x1 = curX_, y1 = curY_;
+void Surface::lineTo(int x2, int y2) { line(curX_, curY_, x2, y2, pen_); }
+
+// Bresenham, end point excluded. A wide pen repeats each pixel across the line's major direction;
+// a dotted pen draws three pixels on, three off, gaps left untouched. Straight lines, nearly all
+// of what the windows draw, are clipped once and drawn as runs; a slanted line is tested against
+// the clip pixel by pixel only when its bounding box reaches outside it.
+void Surface::line(int x1, int y1, int x2, int y2, const Pen& selected) {
     curX_ = x2;
     curY_ = y2;
+    const Pen pen = normalised(selected);
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    if (dx == 0 && dy == 0) return;
+    const bool dotted = pen.style == PenStyle::Dotted;
+    const int lo = -(pen.width / 2), hi = (pen.width - 1) / 2;
+    if (dy == 0) {
+        if (dotted) return dottedLine(x1, y1, x1 < x2 ? 1 : -1, dx, true, pen.colour);
+        const int left = x1 < x2 ? x1 : x2 + 1;
+        return fillRect(left, y1 + lo, left + dx, y1 + hi + 1, pen.colour);
+    }
+    if (dx == 0) {
+        if (dotted) return dottedLine(x1, y1, y1 < y2 ? 1 : -1, dy, false, pen.colour);
+        const int top = y1 < y2 ? y1 : y2 + 1;
+        return fillRect(x1 + lo, top, x1 + hi + 1, top + dy, pen.colour);
+    }
+    const bool inside = std::min(x1, x2) + lo >= clip_.left && std::min(y1, y2) + lo >= clip_.top &&
+                        std::max(x1, x2) + hi < clip_.right && std::max(y1, y2) + hi < clip_.bottom;
+    if (inside)
+        slantedLine<false>(x1, y1, x2, y2, pen);
+    else
+        slantedLine<true>(x1, y1, x2, y2, pen);
+}
+
+template <bool Clipped>
+void Surface::slantedLine(int x1, int y1, int x2, int y2, const Pen& pen) {
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     const int steps = std::max(dx, dy);
-    if (steps == 0) return;
     const bool xMajor = dx >= dy;
-    const int w = pen_.width;
-    const int lo = -(w / 2), hi = (w - 1) / 2;
-    const bool dotted = pen_.style == PenStyle::Dotted;
-    // Straight solid lines, most of what the windows draw, are rectangles of pixels.
-    if (!dotted && dy == 0) {
-        const int left = sx > 0 ? x1 : x2 + 1;
-        fillRect(left, y1 + lo, left + dx, y1 + hi + 1, pen_.colour);
-        return;
-    }
-    if (!dotted && dx == 0) {
-        const int top = sy > 0 ? y1 : y2 + 1;
-        fillRect(x1 + lo, top, x1 + hi + 1, top + dy, pen_.colour);
-        return;
-    }
+    const bool dotted = pen.style == PenStyle::Dotted;
+    const int lo = -(pen.width / 2), hi = (pen.width - 1) / 2;
+    const Rgb colour = pen.colour;
+    const auto put = [&](int x, int y) {
+        if (!Clipped || clip_.contains(x, y)) *at(x, y) = colour;
+    };
     int x = x1, y = y1;
     int err = (xMajor ? dx : dy) / 2;
+    int phase = 0; // of the dotted pattern: on while below 3
     for (int i = 0; i < steps; ++i) {
-        if (!dotted || (i % 6) < 3) {
-            if (w == 1) {
-                plot(x, y, pen_.colour);
-            } else if (xMajor) {
-                for (int o = lo; o <= hi; ++o) plot(x, y + o, pen_.colour);
-            } else {
-                for (int o = lo; o <= hi; ++o) plot(x + o, y, pen_.colour);
-            }
+        if (!dotted || phase < 3) {
+            if (xMajor)
+                for (int o = lo; o <= hi; ++o) put(x, y + o);
+            else
+                for (int o = lo; o <= hi; ++o) put(x + o, y);
         }
+        if (++phase == 6) phase = 0;
         if (xMajor) {
             x += sx;
             err -= dy;
@@ -104,49 +167,100 @@ void Surface::lineTo(int x2, int y2) {
     }
 }
 
-void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
-    const Rect r = Rect{left, top, right, bottom}.intersected(clip_);
-    if (r.empty()) return;
-    // Fill one row, then copy it: the library's copy is as fast as a memset, a loop of stores is not.
-    Rgb* first = pixels_.data() + static_cast<std::ptrdiff_t>(r.top) * width_ + r.left;
-    const auto count = static_cast<std::size_t>(r.right - r.left);
-    std::fill_n(first, count, colour);
-    if (count < 32) { // narrow: a call per row costs more than the stores
-        for (int y = r.top + 1; y < r.bottom; ++y) std::fill_n(first + static_cast<std::ptrdiff_t>(y - r.top) * width_, count, colour);
-        return;
+// Pixel i of the line (i = 0 .. length-1, from (x, y) a step of +1 or -1 at a time) is on while
+// i % 6 < 3. The clip only narrows the range of i; the runs keep their phase from (x, y).
+void Surface::dottedLine(int x, int y, int step, int length, bool horizontal, Rgb colour) {
+    const int across = horizontal ? y : x, along = horizontal ? x : y;
+    const int acrossLo = horizontal ? clip_.top : clip_.left, acrossHi = horizontal ? clip_.bottom : clip_.right;
+    const int alongLo = horizontal ? clip_.left : clip_.top, alongHi = horizontal ? clip_.right : clip_.bottom;
+    if (across < acrossLo || across >= acrossHi) return;
+    int first = step > 0 ? alongLo - along : along - alongHi + 1;
+    int last = step > 0 ? alongHi - along : along - alongLo + 1; // exclusive
+    first = std::max(first, 0);
+    last = std::min(last, length);
+    Rgb* const pixels = pixels_.data();
+    const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(y) * stride_ + x;
+    const std::ptrdiff_t stride = horizontal ? step : static_cast<std::ptrdiff_t>(step) * stride_;
+    const auto partRun = [&](int run) {
+        for (int i = std::max(run, first), end = std::min(run + 3, last); i < end; ++i) pixels[origin + stride * i] = colour;
+    };
+    int run = first - first % 6;
+    partRun(run); // the first run may start inside or after its three pixels
+    for (run += 6; run + 3 <= last; run += 6) {
+        const std::ptrdiff_t k = origin + stride * run;
+        pixels[k] = pixels[k + stride] = pixels[k + 2 * stride] = colour;
     }
-    for (int y = r.top + 1; y < r.bottom; ++y)
-        std::memcpy(first + static_cast<std::ptrdiff_t>(y - r.top) * width_, first, count * sizeof(Rgb));
+    if (run < last) partRun(run); // the last run may end inside its three pixels
 }
 
-void Surface::rectangle(int left, int top, int right, int bottom) {
+// One clip for the whole rectangle, then each row in one store loop: narrow columns (the bars,
+// the tick marks) step a pointer down the rows, wide rows go to the C library's fill.
+void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
+    left = std::max(left, clip_.left);
+    top = std::max(top, clip_.top);
+    right = std::min(right, clip_.right);
+    bottom = std::min(bottom, clip_.bottom);
+    if (right <= left || bottom <= top) return;
+    Rgb* const pixels = pixels_.data();
+    const std::ptrdiff_t stride = stride_;
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(top) * stride + left;
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(bottom - 1) * stride + left; // the last row's start
+    const auto count = static_cast<std::size_t>(right - left);
+    switch (count) {
+    case 1:
+        for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = colour;
+        return;
+    case 2:
+        for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = pixels[i + 1] = colour;
+        return;
+    case 3:
+        for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = pixels[i + 1] = pixels[i + 2] = colour;
+        return;
+    default:
+        break;
+    }
+    for (std::ptrdiff_t i = first; i <= last; i += stride) fillRow(pixels + i, count, colour);
+}
+
+void Surface::rectangle(int left, int top, int right, int bottom) { rectangle(left, top, right, bottom, pen_, brush_); }
+
+void Surface::rectangle(int left, int top, int right, int bottom, const Pen& selected, const Brush& brush) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) return;
-    fillRect(left, top, right, bottom, brush_.colour);
-    const int w = pen_.width;
+    const Pen pen = normalised(selected);
+    fillRect(left, top, right, bottom, brush.colour);
+    const int w = pen.width;
     const int lo = -(w / 2), hi = (w - 1) / 2;
     const int l = left, r = right - 1, t = top, b = bottom - 1; // the outline's centre lines
-    fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen_.colour); // top band
-    fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen_.colour); // bottom band
-    fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen_.colour); // left band
-    fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen_.colour); // right band
+    fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
+    fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
+    fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
+    fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
 }
 
 void Surface::textOut(int x, int y, std::string_view text, int count) {
     if (count < 0) count = 0;
     if (static_cast<std::size_t>(count) < text.size()) text = text.substr(0, static_cast<std::size_t>(count));
     const Font& font = Font::program();
-    fillRect(x, y, x + font.textWidth(text), y + kLineHeight, background_);
-    int penX = x;
+    // The box, and the masks' reach around it (glyphs may overhang their advance on either side).
+    int inkLeft = x, inkRight = x, penX = x;
+    for (unsigned char c : text) {
+        const Glyph& g = font.glyph(c);
+        inkLeft = std::min(inkLeft, penX - g.originX);
+        inkRight = std::max(inkRight, penX - g.originX + g.width);
+        penX += g.advance;
+    }
+    fillRect(x, y, penX, y + kLineHeight, background_);
+    // Nearly every text lies wholly inside the clip: its spans are then stored without a test.
+    const bool inside = inkLeft >= clip_.left && inkRight <= clip_.right && y >= clip_.top && y + kLineHeight <= clip_.bottom;
+    penX = x;
     for (unsigned char c : text) {
         const Glyph& g = font.glyph(c);
         for (const GlyphSpan& span : g.spans) {
             const int sx = penX + span.x, sy = y + span.row;
-            // Most spans lie wholly inside the clip; they are stored without the general clipping,
-            // which costs more than the few pixels of a span.
-            if (sy >= clip_.top && sy < clip_.bottom && sx >= clip_.left && sx + span.length <= clip_.right)
-                std::fill_n(pixels_.data() + static_cast<std::ptrdiff_t>(sy) * width_ + sx, span.length, text_);
+            if (inside)
+                std::fill_n(at(sx, sy), span.length, text_);
             else
                 fillRect(sx, sy, sx + span.length, sy + 1, text_);
         }
@@ -154,9 +268,15 @@ void Surface::textOut(int x, int y, std::string_view text, int count) {
     }
 }
 
+// Source copy, one clipped row at a time.
 void Surface::blit(const Bitmap& source, int x, int y) {
-    for (int row = 0; row < source.height; ++row)
-        for (int col = 0; col < source.width; ++col) plot(x + col, y + row, source.at(col, row));
+    const int left = std::max(x, clip_.left), right = std::min(x + source.width, clip_.right);
+    const int top = std::max(y, clip_.top), bottom = std::min(y + source.height, clip_.bottom);
+    if (right <= left || bottom <= top) return;
+    const auto count = static_cast<std::size_t>(right - left);
+    for (int row = top; row < bottom; ++row)
+        std::memcpy(at(left, row), &source.pixels[static_cast<std::size_t>((row - y) * source.width + (left - x))],
+                    count * sizeof(Rgb));
 }
 
 void Surface::setClip(const Rect& clip) { clip_ = clip.intersected(bounds_); }

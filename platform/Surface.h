@@ -60,7 +60,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    Rgb pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    // Pixels from one row to the next in data(): a little more than the width (see the constructor).
+    int stride() const { return stride_; }
+    Rgb pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * stride_ + x)]; }
     const Rgb* data() const { return pixels_.data(); }
     Rgb* data() { return pixels_.data(); }
     void fill(Rgb colour);
@@ -78,10 +80,15 @@ public:
 
     void moveTo(int x, int y);
     void lineTo(int x, int y);
+    // The same line with a pen of its own: the selected pen stays as it is, and the current
+    // position ends at (x2, y2) as after moveTo(x1, y1) and lineTo(x2, y2).
+    void line(int x1, int y1, int x2, int y2, const Pen& pen);
     int currentX() const { return curX_; }
     int currentY() const { return curY_; }
 
     void rectangle(int left, int top, int right, int bottom);
+    // The same rectangle with a pen and a brush of its own; the selected ones stay as they are.
+    void rectangle(int left, int top, int right, int bottom, const Pen& pen, const Brush& brush);
     void textOut(int x, int y, std::string_view text, int count);
     void blit(const Bitmap& source, int x, int y); // source copy, pixel for pixel
 
@@ -94,12 +101,13 @@ public:
     void resetState();
 
 private:
-    void plot(int x, int y, Rgb colour) {
-        if (clip_.contains(x, y)) pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
-    }
+    Rgb* at(int x, int y) { return pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride_ + x; }
     void fillRect(int left, int top, int right, int bottom, Rgb colour); // exclusive far edges
+    void dottedLine(int x, int y, int step, int length, bool horizontal, Rgb colour);
+    template <bool Clipped>
+    void slantedLine(int x1, int y1, int x2, int y2, const Pen& pen);
 
-    int width_, height_;
+    int width_, height_, stride_;
     std::vector<Rgb> pixels_;
     Rect bounds_;
     Rect clip_;

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Xpm.h"
-
-#include "resources/icon_tk.xpm"
-#include "resources/title_bitmap.xpm"
-
 namespace tk {
 
 namespace {
@@ -30,14 +25,6 @@ const platform::DialogResource* FindDialogOrNull(std::string_view name) {
     return nullptr;
 }
 
-const platform::Bitmap& TitleBitmap() {
-    static const platform::Bitmap bitmap = platform::bitmapFromXpm(title_bitmap_xpm);
-    return bitmap;
-}
-
-const platform::Bitmap& IconBitmap() {
-    static const platform::Bitmap bitmap = platform::bitmapFromXpm(icon_tk_xpm);
-    return bitmap;
-}
+// TitleBitmap and IconBitmap are decoded from their XPM sources at build time (tools/bitmap_tables.cpp).
 
 } // namespace tk

@@ -4,28 +4,21 @@ namespace tk {
 
 using platform::Brush;
 using platform::Pen;
-using platform::ScopedBrush;
-using platform::ScopedPen;
 
 void DrawLine(Surface& s, int x1, int y1, int x2, int y2, PenStyle style, int width, Rgb colour) {
-    ScopedPen pen(s, Pen{style, width, colour});
-    s.moveTo(x1, y1);
-    s.lineTo(x2, y2);
+    s.line(x1, y1, x2, y2, Pen{style, width, colour});
 }
 
 void DrawFilledBox(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour) {
-    ScopedPen pen(s, Pen{PenStyle::Solid, width, colour});
-    ScopedBrush brush(s, Brush{LightGrey});
-    s.rectangle(left, top, right, bottom);
+    s.rectangle(left, top, right, bottom, Pen{PenStyle::Solid, width, colour}, Brush{LightGrey});
 }
 
 void DrawBoxFrame(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour) {
-    ScopedPen pen(s, Pen{PenStyle::Solid, width, colour});
-    s.moveTo(left, top);
-    s.lineTo(right, top);
-    s.lineTo(right, bottom);
-    s.lineTo(left, bottom);
-    s.lineTo(left, top);
+    const Pen pen{PenStyle::Solid, width, colour};
+    s.line(left, top, right, top, pen);
+    s.line(right, top, right, bottom, pen);
+    s.line(right, bottom, left, bottom, pen);
+    s.line(left, bottom, left, top, pen);
 }
 
 void DrawText(Surface& s, int x, int y, std::string_view text, int count) {

@@ -1,6 +1,6 @@
 #pragma once
-// The three drawing primitives every window uses, and text output. Each primitive selects its
-// own pen (and brush) and puts the previous ones back, so the surface is unchanged afterwards.
+// The three drawing primitives every window uses, and text output. Each primitive draws with a
+// pen (and brush) of its own and leaves the selected ones as they were.
 #include <string_view>
 
 #include "platform/Surface.h"
