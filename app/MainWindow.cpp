@@ -2,6 +2,7 @@
 
 #include "analyses/RandomSet.h"
 #include "app/Startup.h"
+#include "app/StoredDraws.h"
 #include "history/DrawHistory.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
@@ -47,6 +48,9 @@ MainWindow* TheMainWindow() { return mainWindow; }
 
 void OpenFromMainWindow(int buttonId) {
     if (ViewState != 0 || !mainWindow) return;
+    // A click that beats the first frame's reading of the stored draws reads them now: no window
+    // may show the built-in history where the user's draws differ.
+    ReportStoredDrawsProblem(*mainWindow);
     if (const WindowSpec* row = WindowOfMainButton(buttonId)) OpenWindow(row->viewState, *mainWindow);
 }
 

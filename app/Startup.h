@@ -6,7 +6,9 @@
 namespace tk {
 
 void LoadHistoryAtStartup();
-// The stored-draws layer installs itself here; tests replace it.
+// Run as the main window is made, for what must be in History before its first frame: the
+// snapshot tool's pictures and tests put the stored draws there. The program reads them after
+// that frame instead (app/StoredDraws.h), as the main window shows none of them.
 extern std::function<void()> StoredDrawsLoader;
 
 } // namespace tk

@@ -7,13 +7,15 @@
 #include "store/InstanceLock.h"
 #include "history/SaveDraw.h"
 #include "platform/Window.h"
-#include "app/Startup.h"
 
 namespace tk {
 
 namespace {
 std::shared_ptr<DrawStore> store;
 std::string startupProblem;
+// The stored draws are still to be read: the main window's first frame shows none of them, so
+// they are read once it is on the screen, or before a window opens if one is asked for sooner.
+bool loadPending = false;
 // The whole store has been checked after the first frame, or needs no check: its load failed.
 bool checkDone = false;
 
@@ -27,24 +29,27 @@ void InstallStoredDraws(const std::string& path) {
     store = std::make_shared<DrawStore>(path);
     startupProblem.clear();
     checkDone = false;
-    StoredDrawsLoader = [] {
-        std::string error;
-        // On failure History keeps the built-in draws that start-up has just put there.
-        checkDone = !store->load(&History, &error);
-        if (checkDone) startupProblem = runsOnBuiltin(error);
-    };
+    loadPending = true;
     DurableDrawWriter = [](int number, const Draw& draw, std::string* error) { return store->save(number, draw, error); };
 }
 
 void RemoveStoredDraws() {
-    StoredDrawsLoader = nullptr;
     DurableDrawWriter = nullptr;
     store.reset();
     startupProblem.clear();
+    loadPending = false;
     checkDone = false;
 }
 
 void ReportStoredDrawsProblem(platform::Window& parent) {
+    // The draws are read first, exactly as a load before the first frame would read them; on
+    // failure History keeps the built-in draws that the main window started with.
+    if (store && loadPending) {
+        loadPending = false;
+        std::string error;
+        checkDone = !store->load(&History, &error);
+        if (checkDone) startupProblem = runsOnBuiltin(error);
+    }
     // The whole store is checked once, now that the first frame is on the screen; a store that
     // fails is reported as a failed load would be, and the program goes on with the built-in
     // history. No window but the main one can be open yet, so none shows the stored draws.

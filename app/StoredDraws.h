@@ -1,19 +1,23 @@
 #pragma once
-// Connects the user's draw store to the running program: start-up lays the stored draws over the
-// built-in history, and every save writes the draw to the store before the history changes.
+// Connects the user's draw store to the running program: once the main window's first frame is
+// on the screen the stored draws are laid over the built-in history, and every save writes the
+// draw to the store before the history changes.
 #include <string>
 
 namespace tk {
 namespace platform { class Window; }
 class StoreLock;
 
-// Installs the start-up loader and the durable writer for the store file at path.
+// Installs the store file at path, whose draws ReportStoredDrawsProblem reads, and the durable
+// writer for it.
 void InstallStoredDraws(const std::string& path);
 // Takes both out again (tests).
 void RemoveStoredDraws();
-// Checks the whole store once (start-up reads only the draws, to be quick) and shows, once, the
+// Reads the stored draws into History, checks the whole store, once each, and shows, once, the
 // message about a store that could not be used. Called after the main window's first frame is
-// on screen, so the box has a window to belong to and the check does not delay that frame.
+// on screen, so the box has a window to belong to and neither the reading nor the check delays
+// that frame (the main window shows no draw); and before any window opens from the main window,
+// should one be asked for first.
 void ReportStoredDrawsProblem(platform::Window& parent);
 
 // The start-up's verdict on the store's lock, taken before anything else. A second start while

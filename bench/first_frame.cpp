@@ -1,13 +1,12 @@
 // Cold start to first frame: the program's own start-up (the store's lock, the second-start
-// socket, the icon, the stored draws, the main window), ended as soon as the main window's first
-// frame is on the screen, before the check of the whole store that follows it (store_bench
-// times that check). bench/first_frame.sh runs it under /usr/bin/time with no store, with 30,000
+// socket, the icon, the main window), ended as soon as the main window's first frame is on the
+// screen, before the reading of the stored draws and the check of the whole store that follow it
+// (store_bench times both). bench/first_frame.sh runs it under /usr/bin/time with no store, with 30,000
 // stored draws and with a change log of 1,000 changes, beside tarnwick-qt-first-frame.
 #include <chrono>
 #include <cstdio>
 
 #include "app/AnalyzerApp.h"
-#include "history/DrawHistory.h"
 #include "platform/Window.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +14,7 @@ int main(int argc, char** argv) {
     tk::AnalyzerApp app(argc, argv);
     app.setFirstFrameHook([start] {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("first frame after %.1f ms (from main), %d draws\n", ms,
-                    static_cast<int>(tk::History.TotalDraws));
+        std::printf("first frame after %.1f ms (from main)\n", ms);
         tk::platform::WindowSystem::quit(0);
     });
     return app.run();

@@ -1,5 +1,5 @@
-// The draw store's figures: start-up with 30,000 stored draws, the check of the whole store that
-// follows the first frame (with 1,000 logged changes too), and one durable save into a store of
+// The draw store's figures: reading 30,000 stored draws and the check of the whole store, both
+// of which follow the first frame (the check with 1,000 logged changes too), and one durable save into a store of
 // 30,000 draws, into one that also logs 1,000 changes, and into one that holds a single draw.
 #include <benchmark/benchmark.h>
 

@@ -195,6 +195,35 @@ void withALogBeside(const std::string& path) {
     ASSERT_GT(fs::file_size(path + "-wal"), 0u);
 }
 
+// The main window shows no stored draw, so its first frame does not wait for them: they come in
+// at the step after that frame, or at once when a window is opened before it, so that no window
+// ever counts the built-in history alone over a store that differs from it.
+TEST_F(StoredDrawsProgram, TheStoredDrawsAreReadAfterTheFirstFrameOrWhenAWindowOpensSooner) {
+    writeSampleStore(path);
+    for (bool openFirst : {false, true}) {
+        SCOPED_TRACE(openFirst ? "a window opened first" : "the first frame's step");
+        DiscardOpenWindows();
+        settle();
+        main.reset();
+        settle();
+        ResetSharedState();
+        InstallStoredDraws(path);
+        main = std::make_unique<MainWindow>();
+        platform::WindowSystem::show(*main);
+        settle();
+        EXPECT_EQ(History.TotalDraws, 1000); // the main window alone: nothing read yet
+        if (openFirst)
+            open(Cmd::FrequencyChartButton);
+        else
+            ReportStoredDrawsProblem(*main);
+        EXPECT_EQ(History.TotalDraws, 1002);
+        EXPECT_EQ(History.byNumber(840), d(1, 2, 3, 4, 5));
+        EXPECT_EQ(&front() != main.get(), openFirst);
+        ReportStoredDrawsProblem(*main); // the first frame's step, late: nothing read twice
+        EXPECT_EQ(History.TotalDraws, 1002);
+    }
+}
+
 // Each way a store can be unusable at start-up: the message names the file and the reason, the
 // program runs on the built-in history, and neither the file nor its journal or write-ahead log
 // changes by a byte, at start-up or at a save during the run.
