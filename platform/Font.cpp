@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -44,22 +45,20 @@ std::string findFontFile() {
     return file;
 }
 
-QFont makeQFont(QString* familyOut, std::string* fileOut) {
-    static QString family;
-    static std::string file;
-    if (family.isEmpty()) {
-        file = findFontFile();
-        const int id = file.empty() ? -1 : QFontDatabase::addApplicationFont(QString::fromStdString(file));
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
-        if (families.isEmpty())
+// Qt picks the face itself from the fonts fontconfig lists, by family, weight and width, as for
+// any widget. Registering the file fontconfig names for the pinned face once more (as an
+// application font of the same family) changed nothing of that pick, and the two look-ups cost
+// a twentieth of the start-up's work; only the missing face is worth a word, once.
+QFont makeQFont() {
+    static const QString family = [] {
+        const QString pinned = QString::fromLatin1(kFontFamily);
+        if (!QFontDatabase::styles(pinned).contains(QString::fromLatin1(kFontStyle)))
             std::fprintf(stderr,
                          "The font %s %s is not installed (Debian package fonts-dejavu-extra); text is drawn "
                          "in a substitute and may not fit its frames.\n",
                          kFontFamily, kFontStyle);
-        family = families.isEmpty() ? QString::fromLatin1(kFontFamily) : families.first();
-    }
-    if (familyOut) *familyOut = family;
-    if (fileOut) *fileOut = file;
+        return pinned;
+    }();
     QFont f(family);
     f.setPixelSize(kFontPixelSize);
     f.setBold(true);
@@ -78,9 +77,9 @@ const Font& Font::program() {
 }
 
 Font::Font() {
-    QString family;
-    const QFont qfont = makeQFont(&family, &file_);
-    family_ = family.toStdString();
+    const QFont qfont = makeQFont();
+    family_ = QFontInfo(qfont).family().toStdString();
+    file_ = findFontFile();
     const QFontMetrics metrics(qfont);
     // Centre the font's own height in the line box.
     const int baseline = metrics.ascent() + (kLineHeight - metrics.height()) / 2;
@@ -132,7 +131,7 @@ int Font::textWidth(std::string_view text) const {
 }
 
 // For the widgets that Qt draws itself (buttons, menus, dialogs), the same face and size.
-QFont programQFont() { return makeQFont(nullptr, nullptr); }
+QFont programQFont() { return makeQFont(); }
 
 } // namespace tk::platform
 
