@@ -45,11 +45,14 @@ bool onX11(int argc, char** argv) {
 // scale by exactly that, with everything else as at that DPI.
 void chooseScale(int argc, char** argv) {
     if (!onX11(argc, argv)) return;
-    std::optional<DesktopFacts> desktop = queryX11Desktop();
-    if (!desktop) return;
-    if (std::getenv("QT_SCALE_FACTOR")) desktop->user = UserScale::Factor;
+    UserScale user = UserScale::None;
+    if (std::getenv("QT_SCALE_FACTOR")) user = UserScale::Factor;
     for (const char* name : kQtScaleSettings)
-        if (std::getenv(name)) desktop->user = UserScale::QtSettings;
+        if (std::getenv(name)) user = UserScale::QtSettings;
+    // The user's own choice takes nothing from the desktop: no connection to the display to ask it.
+    std::optional<DesktopFacts> desktop = user == UserScale::None ? queryX11Desktop() : DesktopFacts{};
+    if (!desktop) return;
+    desktop->user = user;
     if (const std::optional<int> scale = ChooseScale(*desktop)) setenv("QT_FONT_DPI", std::to_string(96 * *scale).c_str(), 1);
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -201,12 +202,19 @@ void advertiseDialogFrame(QWidget& dialog) {
 
 namespace {
 
-// A property of the root window as 32-bit values; empty when unset.
-std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
+// A property of the root window, asked for now and read by the functions below, so that several
+// requests share one round trip to the server; nothing is asked for an atom the server lacks.
+std::optional<xcb_get_property_cookie_t> askProperty(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property,
+                                                     xcb_atom_t type, std::uint32_t length) {
+    if (property == XCB_ATOM_NONE) return std::nullopt;
+    return xcb_get_property(c, 0, root, property, type, 0, length);
+}
+
+// The property as 32-bit values; empty when unset.
+std::vector<std::uint32_t> cardinals(xcb_connection_t* c, std::optional<xcb_get_property_cookie_t> asked) {
     std::vector<std::uint32_t> values;
-    if (property == XCB_ATOM_NONE) return values;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_CARDINAL, 0, 1024), nullptr);
+    if (!asked) return values;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, *asked, nullptr);
     if (reply && reply->format == 32) {
         const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
         values.assign(data, data + xcb_get_property_value_length(reply) / 4);
@@ -215,16 +223,27 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_window_t root, xcb
     return values;
 }
 
-// A string property of the root window; empty when unset.
-std::string text(xcb_connection_t* c, xcb_window_t root, xcb_atom_t property) {
+// The property as a string; empty when unset.
+std::string text(xcb_connection_t* c, std::optional<xcb_get_property_cookie_t> asked) {
     std::string value;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_STRING, 0, 1 << 16), nullptr);
+    if (!asked) return value;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, *asked, nullptr);
     if (reply && reply->format == 8)
         value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
                      static_cast<std::size_t>(xcb_get_property_value_length(reply)));
     std::free(reply);
     return value;
+}
+
+xcb_atom_t atomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t asked) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, asked, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t* c, std::string_view name) {
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data());
 }
 
 // "Xft.dpi: 144" among the X resources, where desktops keep their DPI setting and Qt reads it.
@@ -254,15 +273,21 @@ std::optional<DesktopFacts> queryX11Desktop() {
     if (const xcb_screen_t* screen = screens.rem ? screens.data : nullptr) {
         facts.availableWidth = screen->width_in_pixels;
         facts.availableHeight = screen->height_in_pixels;
+        // Every request goes out before a reply is awaited: two round trips to the server in all,
+        // the atoms and the resources, then the two properties named by the atoms.
+        const xcb_intern_atom_cookie_t areaAtom = askAtom(c, "_NET_WORKAREA"), desktopAtom = askAtom(c, "_NET_CURRENT_DESKTOP");
+        const auto resources = askProperty(c, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 1 << 16);
+        const auto areaAsked = askProperty(c, screen->root, atomOf(c, areaAtom), XCB_ATOM_CARDINAL, 1024);
+        const auto desktopAsked = askProperty(c, screen->root, atomOf(c, desktopAtom), XCB_ATOM_CARDINAL, 1024);
         // A window manager that keeps panels or docks says what is left beside them, per desktop.
-        const std::vector<std::uint32_t> area = cardinals(c, screen->root, atomNamed(c, "_NET_WORKAREA"));
-        const std::vector<std::uint32_t> current = cardinals(c, screen->root, atomNamed(c, "_NET_CURRENT_DESKTOP"));
+        const std::vector<std::uint32_t> area = cardinals(c, areaAsked);
+        const std::vector<std::uint32_t> current = cardinals(c, desktopAsked);
         const std::size_t desktop = current.empty() ? 0 : current[0];
         if (area.size() >= 4 * (desktop + 1)) {
             facts.availableWidth = std::min<int>(facts.availableWidth, static_cast<int>(area[4 * desktop + 2]));
             facts.availableHeight = std::min<int>(facts.availableHeight, static_cast<int>(area[4 * desktop + 3]));
         }
-        if (const int dpi = resourceDpi(text(c, screen->root, XCB_ATOM_RESOURCE_MANAGER)); dpi > 0) facts.dpi = dpi;
+        if (const int dpi = resourceDpi(text(c, resources)); dpi > 0) facts.dpi = dpi;
     }
     xcb_disconnect(c);
     return facts;
