@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QSocketNotifier>
 
+#include <fontconfig/fontconfig.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/WindowParts.h"
@@ -56,11 +59,17 @@ void chooseScale(int argc, char** argv) {
     if (const std::optional<int> scale = ChooseScale(*desktop)) setenv("QT_FONT_DPI", std::to_string(96 * *scale).c_str(), 1);
 }
 
-// Whole scale factors only, and the program's font everywhere.
+// Whole scale factors only, and the program's font everywhere. Fontconfig reads its
+// configuration and the caches of every font folder at its first use, a third of the start-up's
+// instructions, none of which needs Qt: on a thread of its own that runs while Qt connects to
+// the display and loads its plugins, and the program's font, just after, finds it done. (Begun
+// before the scale's questions to the display, it slowed their round trips by more than it won.)
 void startQt(int& argc, char** argv) {
     chooseScale(argc, argv);
+    std::jthread fonts([] { FcInit(); });
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     new QApplication(argc, argv);
+    fonts.join();
     QApplication::setFont(programQFont());
 }
 
