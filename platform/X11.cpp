@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,18 +40,41 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t* c, std::string_view name) {
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data());
+}
+
+xcb_atom_t atomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t asked) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, asked, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
 }
 
+// Every atom the program names on Qt's connection, asked for all at once at the first use of
+// any: one round trip to the server where one each held up the start-up four times.
+struct Atoms {
+    xcb_atom_t motifHints, supportingWmCheck, protocols, deleteWindow, wmName, utf8, wmState, netWmState, shaded;
+};
+
+const Atoms& atoms(xcb_connection_t* c) {
+    static const Atoms named = [c] {
+        constexpr std::string_view names[] = {"_MOTIF_WM_HINTS", "_NET_SUPPORTING_WM_CHECK", "WM_PROTOCOLS",
+                                              "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING",
+                                              "WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_SHADED"};
+        xcb_intern_atom_cookie_t asked[std::size(names)];
+        for (std::size_t i = 0; i < std::size(names); ++i) asked[i] = askAtom(c, names[i]);
+        xcb_atom_t got[std::size(names)];
+        for (std::size_t i = 0; i < std::size(names); ++i) got[i] = atomOf(c, asked[i]);
+        return Atoms{got[0], got[1], got[2], got[3], got[4], got[5], got[6], got[7], got[8]};
+    }();
+    return named;
+}
+
 void setMotifHints(QWidget& topLevel, std::uint32_t functions, std::uint32_t decorations) {
     xcb_connection_t* c = connection();
     if (!c) return;
-    static const xcb_atom_t atom = atomNamed(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t atom = atoms(c).motifHints;
     if (atom == XCB_ATOM_NONE) return;
     const std::uint32_t hints[5] = {kHintFunctions | kHintDecorations, functions, decorations, 0, 0};
     const auto window = static_cast<xcb_window_t>(topLevel.winId());
@@ -60,7 +84,7 @@ void setMotifHints(QWidget& topLevel, std::uint32_t functions, std::uint32_t dec
 
 // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
 bool windowManagerRunning(xcb_connection_t* c) {
-    static const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t check = atoms(c).supportingWmCheck;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen || check == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -75,7 +99,7 @@ bool windowManagerRunning(xcb_connection_t* c) {
 class NativeEvents : public QAbstractNativeEventFilter {
 public:
     NativeEvents(xcb_connection_t* c)
-        : protocols_(atomNamed(c, "WM_PROTOCOLS")), deleteWindow_(atomNamed(c, "WM_DELETE_WINDOW")) {}
+        : protocols_(atoms(c).protocols), deleteWindow_(atoms(c).deleteWindow) {}
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -107,9 +131,7 @@ namespace {
 
 // The name the running window manager gives itself; empty without one.
 std::string windowManagerName(xcb_connection_t* c) {
-    static const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
-    static const xcb_atom_t name = atomNamed(c, "_NET_WM_NAME");
-    static const xcb_atom_t utf8 = atomNamed(c, "UTF8_STRING");
+    const xcb_atom_t check = atoms(c).supportingWmCheck, name = atoms(c).wmName, utf8 = atoms(c).utf8;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen || check == XCB_ATOM_NONE) return {};
     xcb_get_property_reply_t* reply =
@@ -149,7 +171,7 @@ bool viewable(xcb_connection_t* c, xcb_window_t window) {
 // synthetic UnmapNotify to the root, after which the window manager drops WM_STATE; the map
 // waits for that (a second at most), or the window manager could take it for the old window.
 void remap(xcb_connection_t* c, xcb_window_t window) {
-    static const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
+    const xcb_atom_t wmState = atoms(c).wmState;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen || wmState == XCB_ATOM_NONE) return;
     xcb_unmap_window(c, window);
@@ -190,7 +212,8 @@ void advertiseTitleBar(QWidget& topLevel, const Window::TitleBar& bar) {
     xcb_connection_t* c = connection();
     if (!c || !topLevel.testAttribute(Qt::WA_WState_Created)) return;
     const auto window = static_cast<xcb_window_t>(topLevel.winId());
-    if (viewable(c, window) && readsHintsOnlyAtMap(c)) {
+    // A window not shown yet (the first title bar of all) is not mapped: no need to ask.
+    if (topLevel.isVisible() && viewable(c, window) && readsHintsOnlyAtMap(c)) {
         remap(c, window);
         bringToFront(topLevel);
     }
@@ -233,17 +256,6 @@ std::string text(xcb_connection_t* c, std::optional<xcb_get_property_cookie_t> a
                      static_cast<std::size_t>(xcb_get_property_value_length(reply)));
     std::free(reply);
     return value;
-}
-
-xcb_atom_t atomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t asked) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, asked, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-xcb_intern_atom_cookie_t askAtom(xcb_connection_t* c, std::string_view name) {
-    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data());
 }
 
 // "Xft.dpi: 144" among the X resources, where desktops keep their DPI setting and Qt reads it.
@@ -296,8 +308,7 @@ std::optional<DesktopFacts> queryX11Desktop() {
 void unshade(QWidget& topLevel) {
     xcb_connection_t* c = connection();
     if (!c || !topLevel.isVisible()) return;
-    static const xcb_atom_t wmState = atomNamed(c, "_NET_WM_STATE");
-    static const xcb_atom_t shaded = atomNamed(c, "_NET_WM_STATE_SHADED");
+    const xcb_atom_t wmState = atoms(c).netWmState, shaded = atoms(c).shaded;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen || wmState == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE) return;
     // The window manager owns the state of a mapped window: the request goes to the root.
