@@ -5,10 +5,17 @@
 # 30,000 appended draws made by tarnwick-history import, then with the same draws and a change log
 # of 1,000 changes (the import and 999 imports of one changed draw each). The last line of each
 # store gives the medians and the median of the pairs' ratios (program / Qt window).
-#   bash bench/first_frame.sh build [runs]
+# With "instructions" the same stores give instead the instructions each whole process runs, once
+# each under callgrind: the same from run to run, where wall time moves by a tenth or more on a
+# busy machine, though blind to what waits (the display's round trips, the disk).
+#   bash bench/first_frame.sh build [runs | instructions]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
+if [ "$runs" = instructions ] && ! command -v valgrind >/dev/null; then
+  echo "first_frame: valgrind is missing (Debian package valgrind)" >&2
+  exit 2
+fi
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
@@ -29,6 +36,19 @@ timed() {
   echo "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }') $kb"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Instructions of the process valgrind started, not of the children it forks (D-Bus's launcher).
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    awk '!pid && /^==[0-9]+==/ { pid = $1 } $1 == pid && /Collected/ { gsub(",", "", $NF); print $NF }'
+}
+if [ "$runs" = instructions ]; then
+  qt=$(instructions "$build/bench/tarnwick-qt-first-frame")
+  for store in empty full logged; do
+    ours=$(XDG_DATA_HOME="$work/$store" instructions "$build/bench/tarnwick-first-frame")
+    echo "store $store: program $ours instructions, Qt window $qt, ratio $(awk -v a="$ours" -v b="$qt" 'BEGIN { printf "%.3f", a / b }')"
+  done
+  exit 0
+fi
 XDG_DATA_HOME="$work/empty" "$build/bench/tarnwick-first-frame" >/dev/null # warm the caches
 "$build/bench/tarnwick-qt-first-frame" 2>/dev/null
 for store in empty full logged; do

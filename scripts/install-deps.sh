@@ -31,6 +31,7 @@ test=(
   "libgmock-dev: GoogleTest's mocking headers"
   "googletest: GoogleTest's sources, which its CMake files refer to"
   "libbenchmark-dev: Google Benchmark, the figures in bench/"
+  "valgrind: counts the instructions of a whole start-up (bash bench/first_frame.sh build instructions)"
   "xvfb: a virtual X server for the end-to-end tests"
   "openbox: a real window manager for a second run of the end-to-end tests"
   "fluxbox: a window manager that reads title-bar hints only when a window is mapped (the window-manager test)"
