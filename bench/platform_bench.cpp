@@ -35,6 +35,19 @@ void TextLine(benchmark::State& state) {
 }
 BENCHMARK(TextLine);
 
+// The same line with the clip holding 8 of its 16 rows, as when a paint is drawn a band of rows at
+// a time: about half the cost of the whole line.
+void TextLineHalfBand(benchmark::State& state) {
+    Surface s(637, 439);
+    s.setBackgroundColour(LightGrey);
+    s.setClip({0, 14, 637, 22});
+    for (auto _ : state) {
+        DrawText(s, DarkBlue, 10, 10, "Wednesday February 26, 1997 (1000 Draws)");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TextLineHalfBand);
+
 } // namespace
 
 namespace {

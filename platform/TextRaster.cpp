@@ -40,14 +40,14 @@ void boxAndInk(Rgb* row, const Word* bits, int from, int to, const __m128i* quad
     // Little-endian: bit 8i + j of the row is bit j of byte i.
     const auto* bytes = reinterpret_cast<const unsigned char*>(bits) + (from >> 3);
     const auto* quad = reinterpret_cast<const char*>(quads);
-    const int n = to - from;
-    int i = 0;
-    for (; n - i >= 8; i += 8) {
-        const unsigned lit = bytes[i >> 3];
-        auto* out = reinterpret_cast<__m128i*>(row + i);
+    const int n = to - from, eights = n >> 3;
+    for (int b = 0; b < eights; ++b) {
+        const unsigned lit = bytes[b];
+        auto* out = reinterpret_cast<__m128i*>(row) + 2 * b;
         _mm_storeu_si128(out, *reinterpret_cast<const __m128i*>(quad + (lit & 15) * 16));
         _mm_storeu_si128(out + 1, *reinterpret_cast<const __m128i*>(quad + (lit & 0xf0)));
     }
+    int i = eights * 8;
     if (i == n) return;
     unsigned lit = bytes[i >> 3];
     if (n - i >= 4) {
