@@ -49,13 +49,16 @@ void boxAndInk(Rgb* row, const Word* bits, int from, int to, const __m128i* quad
     }
     int i = eights * 8;
     if (i == n) return;
-    unsigned lit = bytes[i >> 3];
-    if (n - i >= 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), quads[lit & 15]);
-        lit >>= 4;
-        i += 4;
+    // The last pixels, fewer than eight: four at i, and the last four of the box, which may store
+    // some pixels a second time with the same values. Only a box narrower than four goes pixel by pixel.
+    if (n < 4) {
+        for (unsigned lit = bytes[0]; i < n; ++i, lit >>= 1) row[i] = lit & 1 ? ink : box;
+        return;
     }
-    for (; i < n; ++i, lit >>= 1) row[i] = lit & 1 ? ink : box;
+    if (n - i > 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), quads[bytes[i >> 3] & 15]);
+    const int last = n - 4;
+    const unsigned pair = bytes[last >> 3] | (unsigned{bytes[(last >> 3) + 1]} << 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), quads[(pair >> (last & 7)) & 15]);
 }
 
 } // namespace
@@ -116,11 +119,17 @@ void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int
             for (int r = from; r < to; ++r) out[(r - from) * wordsPerRow + 1] |= (in[r] >> cut) >> (64 - shift);
     }
 
+    // The sixteen mixes of four pixels: box, with ink in the lanes of the set bits.
+    alignas(16) static constexpr std::uint32_t kLanes[16][4] = {
+        {0, 0, 0, 0}, {~0u, 0, 0, 0}, {0, ~0u, 0, 0}, {~0u, ~0u, 0, 0},
+        {0, 0, ~0u, 0}, {~0u, 0, ~0u, 0}, {0, ~0u, ~0u, 0}, {~0u, ~0u, ~0u, 0},
+        {0, 0, 0, ~0u}, {~0u, 0, 0, ~0u}, {0, ~0u, 0, ~0u}, {~0u, ~0u, 0, ~0u},
+        {0, 0, ~0u, ~0u}, {~0u, 0, ~0u, ~0u}, {0, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}};
+    const __m128i boxes = _mm_set1_epi32(static_cast<int>(box));
+    const __m128i change = _mm_xor_si128(boxes, _mm_set1_epi32(static_cast<int>(ink)));
     __m128i quads[16];
-    for (int q = 0; q < 16; ++q) {
-        const auto lane = [&](int i) { return static_cast<int>((q >> i) & 1 ? ink : box); };
-        quads[q] = _mm_set_epi32(lane(3), lane(2), lane(1), lane(0));
-    }
+    for (int q = 0; q < 16; ++q)
+        quads[q] = _mm_xor_si128(boxes, _mm_and_si128(change, _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[q]))));
     for (int r = 0; r < rows; ++r) {
         Rgb* row = pixels + static_cast<std::ptrdiff_t>(top + r) * stride + left; // the pixel of bit inkFrom
         const Word* rowBits = bits + static_cast<std::ptrdiff_t>(r) * wordsPerRow;
