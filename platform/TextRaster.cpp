@@ -128,8 +128,10 @@ void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int
     const __m128i boxes = _mm_set1_epi32(static_cast<int>(box));
     const __m128i change = _mm_xor_si128(boxes, _mm_set1_epi32(static_cast<int>(ink)));
     __m128i quads[16];
-    for (int q = 0; q < 16; ++q)
-        quads[q] = _mm_xor_si128(boxes, _mm_and_si128(change, _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[q]))));
+    for (int q = 0; q < 16; ++q) {
+        const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[q]));
+        quads[q] = _mm_xor_si128(boxes, _mm_and_si128(change, lanes));
+    }
     for (int r = 0; r < rows; ++r) {
         Rgb* row = pixels + static_cast<std::ptrdiff_t>(top + r) * stride + left; // the pixel of bit inkFrom
         const Word* rowBits = bits + static_cast<std::ptrdiff_t>(r) * wordsPerRow;

@@ -36,9 +36,10 @@ struct Canvas {
     int width, height;
     std::ptrdiff_t stride;
     std::vector<Rgb> pixels;
-    // Every pixel different, so that a stray store or a missed one shows.
+    // Neighbouring pixels all of different colours, so that a stray store or a missed one shows.
     Canvas(int w, int h) : width(w), height(h), stride(w + 3), pixels(static_cast<std::size_t>(stride * h)) {
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xff000000u | static_cast<Rgb>(i * 2654435761u >> 8);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xff000000u | static_cast<Rgb>(i * 2654435761u >> 8);
     }
 };
 
