@@ -35,6 +35,36 @@ void TextLine(benchmark::State& state) {
 }
 BENCHMARK(TextLine);
 
+// The same line drawn in two calls, each with a clip of 8 of its 16 rows, as when a paint is drawn
+// a band of rows at a time: the two together should cost about as much as the whole line.
+void TextLineInTwoBands(benchmark::State& state) {
+    Surface s(637, 439);
+    s.setBackgroundColour(LightGrey);
+    for (auto _ : state) {
+        for (int top : {10, 18}) {
+            s.setClip({0, top, 637, top + 8});
+            DrawText(s, DarkBlue, 10, 10, "Wednesday February 26, 1997 (1000 Draws)");
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TextLineInTwoBands);
+
+// Short labels and figures, as most texts of the analysis windows are.
+void TextLabels(benchmark::State& state) {
+    Surface s(637, 439);
+    s.setBackgroundColour(LightGrey);
+    for (auto _ : state) {
+        int y = 40;
+        for (const char* text : {"Cor=", "0.1234", "Reg.Factor=", "-0.0123", "Freq=", "17", "{12.82%}", "Present->"}) {
+            DrawText(s, Black, 100, y, text);
+            y += 20;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TextLabels);
+
 } // namespace
 
 namespace {

@@ -10,8 +10,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace tk::platform {
 
@@ -116,12 +118,39 @@ Font::Font() {
                 g.spans.push_back({static_cast<std::int8_t>(y), static_cast<std::int8_t>(start - g.originX),
                                    static_cast<std::int8_t>(x - start)});
             }
+        makeRowBits(g);
     }
     for (int c = 0; c < 32; ++c) glyphs_[static_cast<std::size_t>(c)] = glyphs_[' '];
     int sum = 0;
     for (char c = 'a'; c <= 'z'; ++c) sum += glyphs_[static_cast<unsigned char>(c)].advance;
     for (char c = 'A'; c <= 'Z'; ++c) sum += glyphs_[static_cast<unsigned char>(c)].advance;
     dialogUnits_ = {sum / 52.0 / 4.0, kLineHeight / 8.0};
+}
+
+void makeRowBits(Glyph& glyph) {
+    int first = glyph.width, last = -1, top = kLineHeight, bottom = 0;
+    for (int y = 0; y < kLineHeight; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            if (glyph.lit(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                top = std::min(top, y);
+                bottom = y + 1;
+            }
+    glyph.rowBits.fill(0);
+    if (last < first) {
+        glyph.inkX = glyph.inkWidth = glyph.inkTop = glyph.inkBottom = 0;
+        return;
+    }
+    glyph.inkTop = top;
+    glyph.inkBottom = bottom;
+    // A 13-pixel face never comes near; a substitute font that did would otherwise draw wrongly.
+    if (last - first >= 64) throw std::runtime_error("a glyph of the program font is wider than 64 pixels");
+    glyph.inkX = first - glyph.originX;
+    glyph.inkWidth = last - first + 1;
+    for (int y = 0; y < kLineHeight; ++y)
+        for (int x = first; x <= last; ++x)
+            if (glyph.lit(x, y)) glyph.rowBits[static_cast<std::size_t>(y)] |= std::uint64_t{1} << (x - first);
 }
 
 int Font::textWidth(std::string_view text) const {

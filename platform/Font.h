@@ -29,8 +29,18 @@ struct Glyph {
     int width = 0;    // mask width; the mask is kLineHeight rows high
     std::vector<std::uint8_t> mask;
     std::vector<GlyphSpan> spans; // the lit pixels of mask, row by row, for fast drawing
+    // The lit pixels once more as one bit mask per row, for drawing a row of text in one pass:
+    // bit i of rowBits[row] is the pixel inkX + i columns right of the pen position.
+    int inkX = 0;
+    int inkWidth = 0; // columns from the leftmost lit pixel to the rightmost; 0 for a blank glyph
+    int inkTop = 0, inkBottom = 0; // the rows that have lit pixels, bottom exclusive
+    std::array<std::uint64_t, kLineHeight> rowBits{};
     bool lit(int x, int row) const { return mask[static_cast<std::size_t>(row * width + x)] != 0; }
 };
+
+// Fills inkX, inkWidth, inkTop, inkBottom and rowBits from advance, originX, width and mask. Throws
+// std::runtime_error for a glyph whose lit pixels span more than 64 columns.
+void makeRowBits(Glyph& glyph);
 
 class Font {
 public:

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Font.h"
+#include "platform/TextRaster.h"
 
 namespace tk::platform {
 
@@ -242,30 +243,7 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
 void Surface::textOut(int x, int y, std::string_view text, int count) {
     if (count < 0) count = 0;
     if (static_cast<std::size_t>(count) < text.size()) text = text.substr(0, static_cast<std::size_t>(count));
-    const Font& font = Font::program();
-    // The box, and the masks' reach around it (glyphs may overhang their advance on either side).
-    int inkLeft = x, inkRight = x, penX = x;
-    for (unsigned char c : text) {
-        const Glyph& g = font.glyph(c);
-        inkLeft = std::min(inkLeft, penX - g.originX);
-        inkRight = std::max(inkRight, penX - g.originX + g.width);
-        penX += g.advance;
-    }
-    fillRect(x, y, penX, y + kLineHeight, background_);
-    // Nearly every text lies wholly inside the clip: its spans are then stored without a test.
-    const bool inside = inkLeft >= clip_.left && inkRight <= clip_.right && y >= clip_.top && y + kLineHeight <= clip_.bottom;
-    penX = x;
-    for (unsigned char c : text) {
-        const Glyph& g = font.glyph(c);
-        for (const GlyphSpan& span : g.spans) {
-            const int sx = penX + span.x, sy = y + span.row;
-            if (inside)
-                std::fill_n(at(sx, sy), span.length, text_);
-            else
-                fillRect(sx, sy, sx + span.length, sy + 1, text_);
-        }
-        penX += g.advance;
-    }
+    RasterText(pixels_.data(), stride_, clip_, x, y, text, text_, background_);
 }
 
 // Source copy, one clipped row at a time.

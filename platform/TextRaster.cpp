@@ -1,0 +1,144 @@
+#include "platform/TextRaster.h"
+
+#include <emmintrin.h> // SSE2, part of every x86-64
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Font.h"
+
+namespace tk::platform {
+
+namespace {
+
+using Word = std::uint64_t;
+
+// The 64 bits of a row's mask from bit `at` on. Every row has a spare word at its end, so the word
+// after the one holding `at` can always be read.
+inline Word bitsFrom(const Word* bits, int at) {
+    const int word = at >> 6, shift = at & 63;
+    return (bits[word] >> shift) | ((bits[word + 1] << 1) << (63 - shift));
+}
+
+// Bits from..to-1 of the row outside the box, row pointing at the pixel of bit `from`: only the lit
+// ones are stored.
+void inkOnly(Rgb* row, const Word* bits, int from, int to, Rgb ink) {
+    for (int at = from; at < to; at += 64) {
+        Word lit = bitsFrom(bits, at);
+        if (to - at < 64) lit &= (Word{1} << (to - at)) - 1;
+        for (; lit != 0; lit &= lit - 1) row[at - from + __builtin_ctzll(lit)] = ink;
+    }
+}
+
+// Bits from..to-1 of the row inside the box, with `from` a multiple of 64 and row pointing at its
+// pixel: every pixel is stored once, four at a time, each four picked by their four bits from the
+// sixteen mixes of ink and box. The bits are read a byte at a time, which takes fewer steps than
+// shifting a word for every four pixels.
+void boxAndInk(Rgb* row, const Word* bits, int from, int to, const __m128i* quads, Rgb ink, Rgb box) {
+    // Little-endian: bit 8i + j of the row is bit j of byte i.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(bits) + (from >> 3);
+    const auto* quad = reinterpret_cast<const char*>(quads);
+    const int n = to - from, eights = n >> 3;
+    for (int b = 0; b < eights; ++b) {
+        const unsigned lit = bytes[b];
+        auto* out = reinterpret_cast<__m128i*>(row) + 2 * b;
+        _mm_storeu_si128(out, *reinterpret_cast<const __m128i*>(quad + (lit & 15) * 16));
+        _mm_storeu_si128(out + 1, *reinterpret_cast<const __m128i*>(quad + (lit & 0xf0)));
+    }
+    int i = eights * 8;
+    if (i == n) return;
+    // The last pixels, fewer than eight: four at i, and the last four of the box, which may store
+    // some pixels a second time with the same values. Only a box narrower than four goes pixel by pixel.
+    if (n < 4) {
+        for (unsigned lit = bytes[0]; i < n; ++i, lit >>= 1) row[i] = lit & 1 ? ink : box;
+        return;
+    }
+    if (n - i > 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), quads[bytes[i >> 3] & 15]);
+    const int last = n - 4;
+    const unsigned pair = bytes[last >> 3] | (unsigned{bytes[(last >> 3) + 1]} << 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), quads[(pair >> (last & 7)) & 15]);
+}
+
+} // namespace
+
+void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
+                Rgb box) {
+    const int top = std::max(y, clip.top), bottom = std::min(y + kLineHeight, clip.bottom);
+    if (top >= bottom) return;
+    const Font& font = Font::program();
+    // The columns the box and the ink reach, then only those inside the clip.
+    int left = x, right = x, pen = x;
+    for (unsigned char c : text) {
+        const Glyph& g = font.glyph(c);
+        if (g.inkWidth != 0) {
+            left = std::min(left, pen + g.inkX);
+            right = std::max(right, pen + g.inkX + g.inkWidth);
+        }
+        pen += g.advance;
+    }
+    const int boxRight = pen;
+    right = std::max(right, boxRight);
+    left = std::max(left, clip.left);
+    right = std::min(right, clip.right);
+    if (left >= right) return;
+
+    // One bit per column, for each row of the clip: the glyphs' row masks OR-ed in. Bit 0 is the
+    // column `origin`, which puts the start of the box (or of its part inside the clip) on a word.
+    const int boxStart = std::clamp(x, left, right);
+    const int origin = boxStart - (boxStart - left + 63) / 64 * 64;
+    const int inkFrom = left - origin, inkTo = right - origin;
+    const int boxFrom = boxStart - origin, boxTo = std::clamp(boxRight, left, right) - origin;
+    const int rows = bottom - top, firstRow = top - y;
+    const int wordsPerRow = (inkTo + 63) / 64 + 1;
+    const auto words = static_cast<std::size_t>(rows * wordsPerRow);
+    std::array<Word, kLineHeight * 16> local; // rows up to 960 pixels wide need no allocation
+    std::vector<Word> heap;
+    Word* bits = local.data();
+    if (words > local.size()) {
+        heap.resize(words);
+        bits = heap.data();
+    }
+    std::fill_n(bits, words, Word{0});
+    pen = x;
+    for (unsigned char c : text) {
+        const Glyph& g = font.glyph(c);
+        const int at = pen + g.inkX - origin;
+        pen += g.advance;
+        const int from = std::max(g.inkTop, firstRow), to = std::min(g.inkBottom, firstRow + rows);
+        if (g.inkWidth == 0 || at + g.inkWidth <= inkFrom || at >= inkTo || from >= to) continue;
+        const int cut = at < 0 ? -at : 0; // columns left of bit 0, fewer than the glyph's 64
+        const int start = at + cut, shift = start & 63;
+        Word* out = bits + (start >> 6) + static_cast<std::ptrdiff_t>(from - firstRow) * wordsPerRow;
+        const Word* in = g.rowBits.data();
+        // Most glyphs lie within one word: one OR per row. Each row's word is a separate store, so
+        // the ORs of one glyph do not wait for each other.
+        for (int r = from; r < to; ++r) out[(r - from) * wordsPerRow] |= (in[r] >> cut) << shift;
+        if (shift + g.inkWidth - cut > 64)
+            for (int r = from; r < to; ++r) out[(r - from) * wordsPerRow + 1] |= (in[r] >> cut) >> (64 - shift);
+    }
+
+    // The sixteen mixes of four pixels: box, with ink in the lanes of the set bits.
+    alignas(16) static constexpr std::uint32_t kLanes[16][4] = {
+        {0, 0, 0, 0}, {~0u, 0, 0, 0}, {0, ~0u, 0, 0}, {~0u, ~0u, 0, 0},
+        {0, 0, ~0u, 0}, {~0u, 0, ~0u, 0}, {0, ~0u, ~0u, 0}, {~0u, ~0u, ~0u, 0},
+        {0, 0, 0, ~0u}, {~0u, 0, 0, ~0u}, {0, ~0u, 0, ~0u}, {~0u, ~0u, 0, ~0u},
+        {0, 0, ~0u, ~0u}, {~0u, 0, ~0u, ~0u}, {0, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}};
+    const __m128i boxes = _mm_set1_epi32(static_cast<int>(box));
+    const __m128i change = _mm_xor_si128(boxes, _mm_set1_epi32(static_cast<int>(ink)));
+    __m128i quads[16];
+    for (int q = 0; q < 16; ++q) {
+        const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[q]));
+        quads[q] = _mm_xor_si128(boxes, _mm_and_si128(change, lanes));
+    }
+    for (int r = 0; r < rows; ++r) {
+        Rgb* row = pixels + static_cast<std::ptrdiff_t>(top + r) * stride + left; // the pixel of bit inkFrom
+        const Word* rowBits = bits + static_cast<std::ptrdiff_t>(r) * wordsPerRow;
+        if (inkFrom < boxFrom) inkOnly(row, rowBits, inkFrom, boxFrom, ink);
+        boxAndInk(row + (boxFrom - inkFrom), rowBits, boxFrom, boxTo, quads, ink, box);
+        if (boxTo < inkTo) inkOnly(row + (boxTo - inkFrom), rowBits, boxTo, inkTo, ink);
+    }
+}
+
+} // namespace tk::platform

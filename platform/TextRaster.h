@@ -1,0 +1,18 @@
+#pragma once
+// Text drawn row by row, so that a paint split into bands of rows draws each band's share of a
+// line at the cost of that share.
+#include <cstddef>
+#include <string_view>
+
+#include "platform/Surface.h"
+
+namespace tk::platform {
+
+// Draws text with its line box's top-left corner at (x, y), limited to clip (which lies inside the
+// pixels): the opaque box from x to x plus the advances, kLineHeight rows high, in box, then the
+// glyphs' lit pixels in ink, including those that overhang the box on either side. Its cost grows
+// with the rows of clip the line covers; rows outside clip are never looked at.
+void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
+                Rgb box);
+
+} // namespace tk::platform
