@@ -27,6 +27,7 @@ TrendGraph ComputeTrendGraph(const DrawHistory& history, int start, int limit, i
 
     double level = TrendStartLevel;
     int x = 7;
+    graph.line.reserve(601);
     graph.line.push_back({x, static_cast<int>(level)});
     for (int d = start; d <= start + 599; ++d) {
         if (d >= limit) continue;

@@ -11,11 +11,11 @@ struct Draw {
     std::array<std::uint8_t, 5> n{};
 
     bool empty() const { return n[0] == 0 && n[1] == 0 && n[2] == 0 && n[3] == 0 && n[4] == 0; }
+    // Without a branch per number: which draws hold a number follows no pattern the processor
+    // could predict, and the trend graph and the skip counts ask it of every draw.
     bool contains(int number) const {
         if (number <= 0) return false;
-        for (auto v : n)
-            if (v == number) return true;
-        return false;
+        return (n[0] == number) | (n[1] == number) | (n[2] == number) | (n[3] == number) | (n[4] == number);
     }
     // Five distinct numbers 1..39, or the empty entry.
     bool wellFormed() const;

@@ -77,6 +77,30 @@ TEST(Surface, DottedLineLeavesGapsUntouchedAndIsAlwaysThin) {
     EXPECT_EQ(s.pixel(3, 4), kBack);
 }
 
+// A dotted row, in either direction, at every phase and cut by the clip at either end: pixel i
+// from the start is lit while i % 6 < 3, and the pixels of the gaps keep whatever they held
+// (here a pattern of two colours drawn beforehand).
+TEST(Surface, DottedRowsKeepTheirPhaseAndTheirGaps) {
+    for (int from : {3, 40, 77, 90})
+        for (int to : {0, 10, 51, 96, 120})
+            for (int clipLeft : {0, 5, 30})
+                for (int clipRight : {100, 97, 64}) {
+                    if (from == to) continue;
+                    Surface s(128, 3, kBack);
+                    for (int x = 0; x < 128; x += 5) DrawLine(s, x, 1, x + 2, 1, PenStyle::Solid, 1, Blue);
+                    Surface before = s;
+                    s.setClip({clipLeft, 0, clipRight, 3});
+                    DrawLine(s, from, 1, to, 1, PenStyle::Dotted, 1, Magenta);
+                    const int step = from < to ? 1 : -1;
+                    for (int x = 0; x < 128; ++x) {
+                        const int i = (x - from) * step;
+                        const bool lit = i >= 0 && i < std::abs(to - from) && i % 6 < 3 && x >= clipLeft && x < clipRight;
+                        ASSERT_EQ(s.pixel(x, 1), lit ? Magenta : before.pixel(x, 1))
+                            << "from " << from << " to " << to << " clip " << clipLeft << ".." << clipRight << " at " << x;
+                    }
+                }
+}
+
 TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
     Surface a(640, 440, rgb(1, 2, 3)), b(640, 440, rgb(1, 2, 3));
     DrawFilledBox(a, 1, 1, 637, 439, 3, Red);

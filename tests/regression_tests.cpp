@@ -1,10 +1,14 @@
 // The Regression Analyzer: the least-squares line of each period, the text fields of its row as
 // the window draws them, and the window's paint and repaint.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "analyses/RegressionAnalysis.h"
+#include "history/Format.h"
 #include "shell/AnalysisWindow.h"
 #include "resources/Colours.h"
 #include "tests/support/Fixtures.h"
@@ -178,3 +182,26 @@ TEST_F(RegressionAnalyzerView, ANumberChangeRedrawsAsAFreshPaint) {
 
 } // namespace
 } // namespace tk
+
+// The figures' texts are printf's "%.*f" digits, made faster: the two agree on ties, on values
+// next to a rounding boundary, on tiny negatives, on nan and the infinities, and on a value too
+// long for the short buffer.
+TEST(FixedPoint, GivesPrintfsDigits) {
+    std::vector<double> values = {0.125, 0.375, 2.5, -2.5, 0.005, 0.015, 1.005, -0.0004, -1e-300, 1e-320, 12.82, 99.995,
+                                  std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e25};
+    std::uint64_t seed = 88172645463325252u;
+    for (int i = 0; i < 20000; ++i) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        values.push_back((unit - 0.5) * std::pow(10.0, static_cast<int>(seed % 9) - 4));
+        values.push_back(std::nextafter(std::round(values.back() * 1000.0) / 1000.0 + 0.0005, 0.0));
+    }
+    for (double v : values)
+        for (int decimals : {0, 2, 3, 4}) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v == 0.0 ? 0.0 : v);
+            const std::string printed(expected);
+            ASSERT_EQ(tk::FixedPoint(v, decimals), printed.size() < 64 ? printed : printed.substr(0, 63)) << v << " to " << decimals;
+        }
+    EXPECT_EQ(tk::FixedPoint(-0.0, 2), "0.00");
+}
