@@ -61,6 +61,57 @@ void boxAndInk(Rgb* row, const Word* bits, int from, int to, const __m128i* quad
     _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), quads[(pair >> (last & 7)) & 15]);
 }
 
+// The sixteen mixes of four pixels: box, with ink in the lanes of the set bits. The texts of a
+// paint share a few colours, so the last pair's mixes are kept.
+const __m128i* mixesOf(Rgb ink, Rgb box) {
+    alignas(16) static constexpr std::uint32_t kLanes[16][4] = {
+        {0, 0, 0, 0}, {~0u, 0, 0, 0}, {0, ~0u, 0, 0}, {~0u, ~0u, 0, 0},
+        {0, 0, ~0u, 0}, {~0u, 0, ~0u, 0}, {0, ~0u, ~0u, 0}, {~0u, ~0u, ~0u, 0},
+        {0, 0, 0, ~0u}, {~0u, 0, 0, ~0u}, {0, ~0u, 0, ~0u}, {~0u, ~0u, 0, ~0u},
+        {0, 0, ~0u, ~0u}, {~0u, 0, ~0u, ~0u}, {0, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}};
+    struct Mixes {
+        Rgb ink = 0, box = 0;
+        bool made = false;
+        __m128i quads[16];
+    };
+    thread_local Mixes last;
+    if (last.made && last.ink == ink && last.box == box) return last.quads;
+    const __m128i boxes = _mm_set1_epi32(static_cast<int>(box));
+    const __m128i change = _mm_xor_si128(boxes, _mm_set1_epi32(static_cast<int>(ink)));
+    for (int q = 0; q < 16; ++q) {
+        const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[q]));
+        last.quads[q] = _mm_xor_si128(boxes, _mm_and_si128(change, lanes));
+    }
+    last.ink = ink;
+    last.box = box;
+    last.made = true;
+    return last.quads;
+}
+
+// One character with its ink inside its own advance of 4 to 12 pixels, wholly inside the clip's
+// columns: the labels under the bars and most figures' digits. Each row is two or three
+// stores straight from the glyph's row mask, the last one ending at the box's edge.
+bool oneCell(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int top, int bottom, int y, const Glyph& g,
+             const __m128i* mixes) {
+    const int advance = g.advance, shift = g.inkX;
+    if (g.inkWidth != 0 && (shift < 0 || shift + g.inkWidth > advance)) return false;
+    if (advance < 4 || advance > 12 || x < clip.left || x + advance > clip.right) return false;
+    __m128i quads[16];
+    std::copy_n(mixes, 16, quads); // a local copy: the pixel stores cannot alias it
+    std::array<Word, kLineHeight> bits;
+    for (int r = 0; r < kLineHeight; ++r) bits[static_cast<std::size_t>(r)] = g.rowBits[static_cast<std::size_t>(r)] << shift;
+    const int lastFour = advance - 4;
+    Rgb* p = pixels + static_cast<std::ptrdiff_t>(top) * stride + x;
+    const auto store = [](Rgb* at, __m128i four) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four); };
+    for (int row = top; row < bottom; ++row, p += stride) {
+        const Word b = bits[static_cast<std::size_t>(row - y)];
+        store(p, quads[b & 15]);
+        if (advance > 8) store(p + 4, quads[(b >> 4) & 15]);
+        store(p + lastFour, quads[(b >> lastFour) & 15]);
+    }
+    return true;
+}
+
 } // namespace
 
 void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
@@ -68,6 +119,9 @@ void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int
     const int top = std::max(y, clip.top), bottom = std::min(y + kLineHeight, clip.bottom);
     if (top >= bottom) return;
     const Font& font = Font::program();
+    if (text.size() == 1 &&
+        oneCell(pixels, stride, clip, x, top, bottom, y, font.glyph(static_cast<unsigned char>(text[0])), mixesOf(ink, box)))
+        return;
     // The columns the box and the ink reach, then only those inside the clip.
     int left = x, right = x, pen = x;
     for (unsigned char c : text) {
@@ -119,19 +173,8 @@ void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int
             for (int r = from; r < to; ++r) out[(r - from) * wordsPerRow + 1] |= (in[r] >> cut) >> (64 - shift);
     }
 
-    // The sixteen mixes of four pixels: box, with ink in the lanes of the set bits.
-    alignas(16) static constexpr std::uint32_t kLanes[16][4] = {
-        {0, 0, 0, 0}, {~0u, 0, 0, 0}, {0, ~0u, 0, 0}, {~0u, ~0u, 0, 0},
-        {0, 0, ~0u, 0}, {~0u, 0, ~0u, 0}, {0, ~0u, ~0u, 0}, {~0u, ~0u, ~0u, 0},
-        {0, 0, 0, ~0u}, {~0u, 0, 0, ~0u}, {0, ~0u, 0, ~0u}, {~0u, ~0u, 0, ~0u},
-        {0, 0, ~0u, ~0u}, {~0u, 0, ~0u, ~0u}, {0, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}};
-    const __m128i boxes = _mm_set1_epi32(static_cast<int>(box));
-    const __m128i change = _mm_xor_si128(boxes, _mm_set1_epi32(static_cast<int>(ink)));
     __m128i quads[16];
-    for (int q = 0; q < 16; ++q) {
-        const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[q]));
-        quads[q] = _mm_xor_si128(boxes, _mm_and_si128(change, lanes));
-    }
+    std::copy_n(mixesOf(ink, box), 16, quads);
     for (int r = 0; r < rows; ++r) {
         Rgb* row = pixels + static_cast<std::ptrdiff_t>(top + r) * stride + left; // the pixel of bit inkFrom
         const Word* rowBits = bits + static_cast<std::ptrdiff_t>(r) * wordsPerRow;

@@ -51,14 +51,17 @@ std::string allPrintable() {
 }
 
 TEST(TextRaster, EqualsTheSpanBySpanPixelsInEveryClip) {
-    const Rgb ink = rgb(0, 0, 128), box = rgb(192, 192, 192);
-    const std::vector<std::string> texts = {
+    const Rgb box = rgb(192, 192, 192);
+    std::vector<std::string> texts = {
         allPrintable(), // wider than the rows the raster keeps without allocating
         "Wednesday February 26, 1997 (1000 Draws)",
         "jfj", "f", "j", "W", "", std::string("\t\x01 a") /* control characters draw as spaces */,
     };
+    for (char c : allPrintable()) texts.emplace_back(1, c); // one character: a path of its own
     const Font& font = Font::program();
-    for (const std::string& text : texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i];
+        const Rgb ink = i % 2 ? rgb(255, 255, 0) : rgb(0, 0, 128); // the colours' mixes are kept from call to call
         const int width = font.textWidth(text);
         Canvas canvas(width + 40, 40);
         const Rect whole{0, 0, canvas.width, canvas.height};
