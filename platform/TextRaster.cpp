@@ -88,25 +88,50 @@ const __m128i* mixesOf(Rgb ink, Rgb box) {
     return last.quads;
 }
 
-// One character with its ink inside its own advance of 4 to 12 pixels, wholly inside the clip's
-// columns: the labels under the bars and most figures' digits. Each row is two or three
-// stores straight from the glyph's row mask, the last one ending at the box's edge.
-bool oneCell(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int top, int bottom, int y, const Glyph& g,
-             const __m128i* mixes) {
-    const int advance = g.advance, shift = g.inkX;
-    if (g.inkWidth != 0 && (shift < 0 || shift + g.inkWidth > advance)) return false;
-    if (advance < 4 || advance > 12 || x < clip.left || x + advance > clip.right) return false;
+// Nearly every text: each glyph's ink inside its own advance of 4 to 12 pixels, the box wholly
+// inside the clip's columns (the labels under the bars, the figures, most lines). A row of the
+// box is then its glyphs' cells side by side, each three stores of four pixels straight from the
+// glyph's row mask, the same for every glyph so that no branch has to guess a count; what a cell
+// stores past its advance the next cell's stores cover again, and the last cell ends with a
+// store of its last four pixels. Returns false for any other text, or when the stores past the
+// cell before the last would leave the box.
+bool cellsSideBySide(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int top, int bottom, int y,
+                     std::string_view text, const Font& font, Rgb ink, Rgb box) {
+    constexpr std::size_t kMost = 48; // characters; longer texts take the general way
+    if (text.empty() || text.size() > kMost) return false;
+    std::array<const Glyph*, kMost> glyphs;
+    int right = x;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph& g = font.glyph(static_cast<unsigned char>(text[i]));
+        if (g.advance < 4 || g.advance > 12 || (g.inkWidth != 0 && (g.inkX < 0 || g.inkX + g.inkWidth > g.advance))) return false;
+        glyphs[i] = &g;
+        right += g.advance;
+    }
+    if (x < clip.left || right > clip.right) return false;
+    // The cell before the last stores twelve pixels from its start: they must stay in the box
+    // (three cells or more always reach twelve).
+    const std::size_t n = text.size();
+    if (n >= 2 && glyphs[n - 2]->advance + glyphs[n - 1]->advance < 12) return false;
     __m128i quads[16];
-    std::copy_n(mixes, 16, quads); // a local copy: the pixel stores cannot alias it
-    std::array<Word, kLineHeight> bits;
-    for (int r = 0; r < kLineHeight; ++r) bits[static_cast<std::size_t>(r)] = g.rowBits[static_cast<std::size_t>(r)] << shift;
-    const int lastFour = advance - 4;
-    Rgb* p = pixels + static_cast<std::ptrdiff_t>(top) * stride + x;
+    std::copy_n(mixesOf(ink, box), 16, quads); // a local copy: the pixel stores cannot alias it
     const auto store = [](Rgb* at, __m128i four) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four); };
-    for (int row = top; row < bottom; ++row, p += stride) {
-        const Word b = bits[static_cast<std::size_t>(row - y)];
+    const std::size_t lastCell = text.size() - 1;
+    const Glyph& last = *glyphs[lastCell];
+    const int lastAdvance = last.advance, lastShift = last.inkX, lastFour = lastAdvance - 4;
+    for (int row = top; row < bottom; ++row) {
+        const auto r = static_cast<std::size_t>(row - y);
+        Rgb* p = pixels + static_cast<std::ptrdiff_t>(row) * stride + x;
+        for (std::size_t i = 0; i < lastCell; ++i) {
+            const Glyph& g = *glyphs[i];
+            const Word b = g.rowBits[r] << g.inkX;
+            store(p, quads[b & 15]);
+            store(p + 4, quads[(b >> 4) & 15]);
+            store(p + 8, quads[(b >> 8) & 15]);
+            p += g.advance;
+        }
+        const Word b = last.rowBits[r] << lastShift;
         store(p, quads[b & 15]);
-        if (advance > 8) store(p + 4, quads[(b >> 4) & 15]);
+        if (lastAdvance > 8) store(p + 4, quads[(b >> 4) & 15]);
         store(p + lastFour, quads[(b >> lastFour) & 15]);
     }
     return true;
@@ -119,9 +144,7 @@ void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int
     const int top = std::max(y, clip.top), bottom = std::min(y + kLineHeight, clip.bottom);
     if (top >= bottom) return;
     const Font& font = Font::program();
-    if (text.size() == 1 &&
-        oneCell(pixels, stride, clip, x, top, bottom, y, font.glyph(static_cast<unsigned char>(text[0])), mixesOf(ink, box)))
-        return;
+    if (cellsSideBySide(pixels, stride, clip, x, top, bottom, y, text, font, ink, box)) return;
     // The columns the box and the ink reach, then only those inside the clip.
     int left = x, right = x, pen = x;
     for (unsigned char c : text) {

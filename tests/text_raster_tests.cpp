@@ -58,6 +58,7 @@ TEST(TextRaster, EqualsTheSpanBySpanPixelsInEveryClip) {
         "jfj", "f", "j", "W", "", std::string("\t\x01 a") /* control characters draw as spaces */,
     };
     for (char c : allPrintable()) texts.emplace_back(1, c); // one character: a path of its own
+    for (const char* narrow : {"ii", "l1", "  ", ".,", "i.W", "17"}) texts.emplace_back(narrow); // two cells under twelve
     const Font& font = Font::program();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i];
