@@ -97,7 +97,7 @@ const __m128i* mixesOf(Rgb ink, Rgb box) {
 // cell before the last would leave the box.
 bool cellsSideBySide(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int top, int bottom, int y,
                      std::string_view text, const Font& font, Rgb ink, Rgb box) {
-    constexpr std::size_t kMost = 48; // characters; longer texts take the general way
+    constexpr std::size_t kMost = 12; // characters: a longer line is cheaper the general way, by eight pixels a step
     if (text.empty() || text.size() > kMost) return false;
     std::array<const Glyph*, kMost> glyphs;
     int right = x;
