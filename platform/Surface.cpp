@@ -121,10 +121,58 @@ void Surface::line(int x1, int y1, int x2, int y2, const Pen& selected) {
     }
     const bool inside = std::min(x1, x2) + lo >= clip_.left && std::min(y1, y2) + lo >= clip_.top &&
                         std::max(x1, x2) + hi < clip_.right && std::max(y1, y2) + hi < clip_.bottom;
-    if (inside)
+    if (inside && !dotted)
+        runsOfLine(x1, y1, x2, y2, pen);
+    else if (inside)
         slantedLine<false>(x1, y1, x2, y2, pen);
     else
         slantedLine<true>(x1, y1, x2, y2, pen);
+}
+
+// The same steps as slantedLine's for a solid line inside the clip, with the pixels of the steps
+// that stay on one row (x major) or one column (y major) filled together as one rectangle: a
+// nearly flat line of the regression chart is a few long rows instead of a pixel per step and row.
+void Surface::runsOfLine(int x1, int y1, int x2, int y2, const Pen& pen) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    const int steps = std::max(dx, dy);
+    const bool xMajor = dx >= dy;
+    const int lo = -(pen.width / 2), hi = (pen.width - 1) / 2;
+    int x = x1, y = y1;
+    int err = (xMajor ? dx : dy) / 2;
+    int runFrom = xMajor ? x : y; // along the major direction, while the minor coordinate stays
+    const auto close = [&](int to) { // the run's last step is `to`
+        const int from = std::min(runFrom, to), end = std::max(runFrom, to) + 1;
+        if (xMajor)
+            fillRect(from, y + lo, end, y + hi + 1, pen.colour);
+        else
+            fillRect(x + lo, from, x + hi + 1, end, pen.colour);
+    };
+    for (int i = 0; i < steps; ++i) {
+        if (i + 1 == steps) {
+            close(xMajor ? x : y);
+            break;
+        }
+        if (xMajor) {
+            err -= dy;
+            if (err < 0) {
+                close(x);
+                y += sy;
+                err += dx;
+                runFrom = x + sx;
+            }
+            x += sx;
+        } else {
+            err -= dx;
+            if (err < 0) {
+                close(y);
+                x += sx;
+                err += dy;
+                runFrom = y + sy;
+            }
+            y += sy;
+        }
+    }
 }
 
 template <bool Clipped>

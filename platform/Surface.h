@@ -106,6 +106,7 @@ private:
     void dottedLine(int x, int y, int step, int length, bool horizontal, Rgb colour);
     template <bool Clipped>
     void slantedLine(int x1, int y1, int x2, int y2, const Pen& pen);
+    void runsOfLine(int x1, int y1, int x2, int y2, const Pen& pen);
 
     int width_, height_, stride_;
     std::vector<Rgb> pixels_;

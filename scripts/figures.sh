@@ -40,6 +40,8 @@ describe() {
   FillFrameAnd1300Lines) echo "fill + frame + 1,300 lines, a new pen each" ;;
   FillAndFrameOnly) echo "fill + frame alone" ;;
   TextLine) echo "one line of 40 characters" ;;
+  TextLineInTwoBands) echo "the same line in two calls, each clipped to 8 of its 16 rows" ;;
+  TextLabels) echo "eight short labels and figures" ;;
   PaintFrequencyAnalyzer) echo "Frequency Analyzer paint" ;;
   PaintRegressionAnalyzer) echo "Regression Analyzer paint" ;;
   PaintConjunctionAnalyzer) echo "Conjunction Analyzer paint" ;;

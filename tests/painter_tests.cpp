@@ -1,4 +1,7 @@
 // The drawing rules of the surface and the primitives, pinned pixel by pixel.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "platform/Font.h"
@@ -99,6 +102,30 @@ TEST(Surface, DottedRowsKeepTheirPhaseAndTheirGaps) {
                             << "from " << from << " to " << to << " clip " << clipLeft << ".." << clipRight << " at " << x;
                     }
                 }
+}
+
+// A solid slanted line inside the clip is filled as runs; cut by a clip, pixel by pixel. Both
+// ways must light the same pixels: random lines of every width, steep and flat, in every
+// direction, against the same line cut at a random column and row.
+TEST(Surface, SlantedLinesLightTheSamePixelsWholeAndCut) {
+    std::uint32_t seed = 2463534242u;
+    const auto next = [&](int n) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    };
+    for (int k = 0; k < 3000; ++k) {
+        const int x1 = 8 + next(80), y1 = 8 + next(80), x2 = 8 + next(80), y2 = 8 + next(80), width = 1 + next(5);
+        if (x1 == x2 || y1 == y2) continue;
+        Surface whole(96, 96, kBack), cut(96, 96, kBack);
+        const Rect clip{0, 0, std::min(x1, x2) + 1 + next(std::abs(x2 - x1)), std::min(y1, y2) + 1 + next(std::abs(y2 - y1))};
+        DrawLine(whole, x1, y1, x2, y2, PenStyle::Solid, width, Red);
+        cut.setClip(clip);
+        DrawLine(cut, x1, y1, x2, y2, PenStyle::Solid, width, Red);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                ASSERT_EQ(cut.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : kBack)
+                    << "(" << x1 << "," << y1 << ") to (" << x2 << "," << y2 << ") width " << width << " at " << x << "," << y;
+    }
 }
 
 TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
