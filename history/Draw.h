@@ -15,7 +15,7 @@ struct Draw {
     // could predict, and the trend graph and the skip counts ask it of every draw.
     bool contains(int number) const {
         if (number <= 0) return false;
-        return (n[0] == number) | (n[1] == number) | (n[2] == number) | (n[3] == number) | (n[4] == number);
+        return (int{n[0] == number} + int{n[1] == number} + int{n[2] == number} + int{n[3] == number} + int{n[4] == number}) != 0;
     }
     // Five distinct numbers 1..39, or the empty entry.
     bool wellFormed() const;
