@@ -107,17 +107,6 @@ Font::Font() {
         for (int y = 0; y < kLineHeight; ++y)
             for (int x = 0; x < g.width; ++x)
                 g.mask[static_cast<std::size_t>(y * g.width + x)] = qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-        for (int y = 0; y < kLineHeight; ++y)
-            for (int x = 0; x < g.width;) {
-                if (!g.lit(x, y)) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < g.width && g.lit(x, y)) ++x;
-                g.spans.push_back({static_cast<std::int8_t>(y), static_cast<std::int8_t>(start - g.originX),
-                                   static_cast<std::int8_t>(x - start)});
-            }
         makeRowBits(g);
     }
     for (int c = 0; c < 32; ++c) glyphs_[static_cast<std::size_t>(c)] = glyphs_[' '];

@@ -18,18 +18,12 @@ inline constexpr int kLineHeight = 16;
 inline constexpr const char* kFontFamily = "DejaVu Sans";
 inline constexpr const char* kFontStyle = "Condensed Bold"; // looked up through fontconfig
 
-// A run of lit pixels in one row of a glyph's mask.
-struct GlyphSpan {
-    std::int8_t row, x, length;
-};
-
 struct Glyph {
     int advance = 0;  // pen advance in pixels
     int originX = 0;  // mask column of the pen position (glyphs may overhang to the left)
     int width = 0;    // mask width; the mask is kLineHeight rows high
     std::vector<std::uint8_t> mask;
-    std::vector<GlyphSpan> spans; // the lit pixels of mask, row by row, for fast drawing
-    // The lit pixels once more as one bit mask per row, for drawing a row of text in one pass:
+    // The lit pixels as one bit mask per row, for drawing a row of text in one pass:
     // bit i of rowBits[row] is the pixel inkX + i columns right of the pen position.
     int inkX = 0;
     int inkWidth = 0; // columns from the leftmost lit pixel to the rightmost; 0 for a blank glyph

@@ -58,8 +58,8 @@ using Four = Rgb __attribute__((vector_size(16)));
 constexpr std::size_t kShortRow = 16;
 
 // One row of one colour. The C library's wide-character fill stores 32-bit values with the
-// widest vector stores the processor has, at the speed of memset; a short row (a text box, a
-// glyph's span, a bar of a few pixels) is stored four pixels at a time, the last four overlapping
+// widest vector stores the processor has, at the speed of memset; a short row (a run of a
+// slanted line, a bar of a few pixels) is stored four pixels at a time, the last four overlapping
 // the ones before, without the call.
 void fillRow(Rgb* row, std::size_t count, Rgb colour) {
     if (count >= kShortRow) {

@@ -1,5 +1,5 @@
 // Text drawn row by row within any clip gives the pixels of the plain way: the box filled, then
-// every lit span of every glyph stored pixel by pixel.
+// every lit pixel of every glyph's mask stored one by one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +26,9 @@ void referenceText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, 
     int pen = x;
     for (unsigned char c : text) {
         const Glyph& g = font.glyph(c);
-        for (const GlyphSpan& span : g.spans)
-            for (int i = 0; i < span.length; ++i) put(pen + span.x + i, y + span.row, ink);
+        for (int row = 0; row < kLineHeight; ++row)
+            for (int column = 0; column < g.width; ++column)
+                if (g.lit(column, row)) put(pen + column - g.originX, y + row, ink);
         pen += g.advance;
     }
 }
