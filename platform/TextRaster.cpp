@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/Font.h"
@@ -137,13 +138,8 @@ bool cellsSideBySide(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x
     return true;
 }
 
-} // namespace
-
-void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
-                Rgb box) {
-    const int top = std::max(y, clip.top), bottom = std::min(y + kLineHeight, clip.bottom);
-    if (top >= bottom) return;
-    const Font& font = Font::program();
+void drawText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, int top, int bottom,
+              std::string_view text, const Font& font, Rgb ink, Rgb box) {
     if (cellsSideBySide(pixels, stride, clip, x, top, bottom, y, text, font, ink, box)) return;
     // The columns the box and the ink reach, then only those inside the clip.
     int left = x, right = x, pen = x;
@@ -205,6 +201,145 @@ void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int
         boxAndInk(row + (boxFrom - inkFrom), rowBits, boxFrom, boxTo, quads, ink, box);
         if (boxTo < inkTo) inkOnly(row + (boxTo - inkFrom), rowBits, boxTo, inkTo, ink);
     }
+}
+
+// A paint draws the same few hundred texts in the same colours every time, and most of them keep
+// their ink inside their box: such a text's box is the same pixels wherever it stands, so it is
+// drawn once into a kept copy and from then on copied, row by row, through the clip.
+struct CachedText {
+    std::uint64_t key = 0;
+    std::uint64_t used = 0; // when it was last drawn, to pick the one to replace
+    Rgb ink = 0, box = 0;
+    int width = 0; // the box's, and the copy's row length; 0 for a free entry
+    int length = 0;
+    char text[48];
+    std::vector<Rgb> pixels; // kLineHeight rows of width
+};
+
+constexpr int kCachedWidth = 320; // pixels: wider than any line of the windows, a bound on the memory
+constexpr std::size_t kWays = 4, kSets = 128;
+
+// A hash of the text and its colours, read eight bytes at a time (the last eight, or the first
+// and last four, overlapping what came before) so that the multiplies do not wait on each other.
+std::uint64_t keyOf(std::string_view text, Rgb ink, Rgb box) {
+    const auto load = [&](std::size_t at, std::size_t bytes) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, text.data() + at, bytes);
+        return v;
+    };
+    const std::size_t n = text.size();
+    constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15u;
+    std::uint64_t h = ((std::uint64_t{ink} << 32 | box) ^ n) * kOdd;
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8) h = (h ^ load(at, 8)) * 0xff51afd7ed558ccdu;
+        h ^= load(n - 8, 8) * 0xc4ceb9fe1a85ec53u;
+    } else if (n >= 4) {
+        h ^= (load(0, 4) << 32 | load(n - 4, 4)) * 0xc4ceb9fe1a85ec53u;
+    } else if (n > 0) {
+        const auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(text[at])}; };
+        h ^= (byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1)) * 0xc4ceb9fe1a85ec53u;
+    }
+    return h ^ (h >> 29);
+}
+
+class TextCache {
+public:
+    const CachedText* find(std::uint64_t key, std::string_view text, Rgb ink, Rgb box) {
+        CachedText* set = &entries_[(key & (kSets - 1)) * kWays];
+        for (std::size_t w = 0; w < kWays; ++w) {
+            CachedText& e = set[w];
+            if (e.key == key && e.width != 0 && e.ink == ink && e.box == box &&
+                static_cast<std::size_t>(e.length) == text.size() &&
+                std::equal(text.begin(), text.end(), e.text)) {
+                e.used = ++clock_;
+                return &e;
+            }
+        }
+        return nullptr;
+    }
+
+    // Draws the text into the least recently used entry of its set and returns it, or returns
+    // nullptr for a text that cannot be kept: too long, or with ink outside its box.
+    CachedText* make(std::uint64_t key, std::string_view text, Rgb ink, Rgb box, const Font& font) {
+        if (text.empty() || text.size() > sizeof(CachedText::text)) return nullptr;
+        int pen = 0;
+        for (unsigned char c : text) {
+            const Glyph& g = font.glyph(c);
+            if (g.inkWidth != 0 && (pen + g.inkX < 0)) return nullptr;
+            pen += g.advance;
+        }
+        const int width = pen;
+        if (width <= 0 || width > kCachedWidth) return nullptr;
+        pen = 0;
+        for (unsigned char c : text) {
+            const Glyph& g = font.glyph(c);
+            if (g.inkWidth != 0 && pen + g.inkX + g.inkWidth > width) return nullptr;
+            pen += g.advance;
+        }
+        CachedText* set = &entries_[(key & (kSets - 1)) * kWays];
+        CachedText* e = set;
+        for (std::size_t w = 1; w < kWays; ++w)
+            if (set[w].used < e->used) e = &set[w];
+        e->key = key;
+        e->used = ++clock_;
+        e->ink = ink;
+        e->box = box;
+        e->width = width;
+        e->length = static_cast<int>(text.size());
+        std::copy(text.begin(), text.end(), e->text);
+        e->pixels.resize(static_cast<std::size_t>(width * kLineHeight));
+        drawText(e->pixels.data(), width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ink, box);
+        return e;
+    }
+
+private:
+    std::array<CachedText, kWays * kSets> entries_;
+    std::uint64_t clock_ = 0;
+};
+
+TextCache& textCache() {
+    thread_local TextCache cache;
+    return cache;
+}
+
+// The rows top..bottom of a kept box drawn at (x, y), limited to the clip's columns.
+void copyBox(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, int top, int bottom,
+             const CachedText& kept) {
+    const int left = std::max(x, clip.left), right = std::min(x + kept.width, clip.right);
+    if (left >= right) return;
+    const int n = right - left;
+    const Rgb* from = kept.pixels.data() + static_cast<std::ptrdiff_t>(top - y) * kept.width + (left - x);
+    Rgb* to = pixels + static_cast<std::ptrdiff_t>(top) * stride + left;
+    for (int row = top; row < bottom; ++row, from += kept.width, to += stride) {
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) to[i] = from[i];
+            continue;
+        }
+        // Four at a time, the last four ending at the row's end, perhaps storing some a second time.
+        for (int i = 0; i < n - 4; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 4), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 4)));
+    }
+}
+
+} // namespace
+
+void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
+                Rgb box) {
+    const int top = std::max(y, clip.top), bottom = std::min(y + kLineHeight, clip.bottom);
+    if (top >= bottom) return;
+    TextCache& cache = textCache();
+    const std::uint64_t key = keyOf(text, ink, box);
+    if (const CachedText* hit = cache.find(key, text, ink, box)) {
+        copyBox(pixels, stride, clip, x, y, top, bottom, *hit);
+        return;
+    }
+    const Font& font = Font::program();
+    if (CachedText* made = cache.make(key, text, ink, box, font)) {
+        copyBox(pixels, stride, clip, x, y, top, bottom, *made);
+        return;
+    }
+    drawText(pixels, stride, clip, x, y, top, bottom, text, font, ink, box);
 }
 
 } // namespace tk::platform

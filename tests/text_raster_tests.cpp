@@ -52,7 +52,7 @@ std::string allPrintable() {
 }
 
 TEST(TextRaster, EqualsTheSpanBySpanPixelsInEveryClip) {
-    const Rgb box = rgb(192, 192, 192);
+    const Rgb grey = rgb(192, 192, 192);
     std::vector<std::string> texts = {
         allPrintable(), // wider than the rows the raster keeps without allocating
         "Wednesday February 26, 1997 (1000 Draws)",
@@ -61,40 +61,57 @@ TEST(TextRaster, EqualsTheSpanBySpanPixelsInEveryClip) {
     for (char c : allPrintable()) texts.emplace_back(1, c); // one character: a path of its own
     for (const char* narrow : {"ii", "l1", "  ", ".,", "i.W", "17"}) texts.emplace_back(narrow); // two cells under twelve
     const Font& font = Font::program();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string& text = texts[i];
-        const Rgb ink = i % 2 ? rgb(255, 255, 0) : rgb(0, 0, 128); // the colours' mixes are kept from call to call
-        const int width = font.textWidth(text);
-        Canvas canvas(width + 40, 40);
-        const Rect whole{0, 0, canvas.width, canvas.height};
-        for (const auto& [x, y] : {std::pair{20, 12}, std::pair{0, 0}, std::pair{17, canvas.height - kLineHeight}}) {
-            std::vector<Rect> clips = {whole, {0, 0, 0, 0}, {0, 0, x, canvas.height} /* left of the text */,
-                                       {0, y + kLineHeight, canvas.width, canvas.height} /* below it */};
-            for (int row = y - 1; row <= y + kLineHeight; ++row) {
-                clips.push_back(Rect{0, row, canvas.width, row + 1}.intersected(whole));     // one row
-                clips.push_back(Rect{0, row, canvas.width, row + 8}.intersected(whole));     // a band of 8
-                clips.push_back(Rect{0, y, canvas.width, row}.intersected(whole));           // cut at the bottom
-                clips.push_back(Rect{0, row, canvas.width, canvas.height}.intersected(whole)); // cut at the top
-            }
-            // Cuts through the glyphs at the left and right ends and in the middle of the line.
-            for (int cut : {x - 5, x - 1, x, x + 1, x + 3, x + 7, x + width / 2, x + width - 3, x + width,
-                            x + width + 1, x + width + 4})
-                for (int w : {1, 5, 70})
-                    clips.push_back(Rect{cut, y + 3, cut + w, y + 11}.intersected(whole));
-            for (int cut = x - 6; cut <= x + width + 6; cut += 1 + width / 40) {
-                clips.push_back(Rect{0, 0, cut, canvas.height}.intersected(whole));
-                clips.push_back(Rect{cut, 0, canvas.width, canvas.height}.intersected(whole));
-            }
-            for (const Rect& clip : clips) {
-                Canvas expected = canvas, actual = canvas;
-                referenceText(expected.pixels.data(), expected.stride, clip, x, y, text, ink, box);
-                RasterText(actual.pixels.data(), actual.stride, clip, x, y, text, ink, box);
-                ASSERT_TRUE(actual.pixels == expected.pixels)
-                    << "text \"" << text.substr(0, 12) << "\" at (" << x << ", " << y << "), clip " << clip.left << ","
-                    << clip.top << " - " << clip.right << "," << clip.bottom;
+    // Boxes already drawn are kept by text and colours: a change of either colour must draw anew.
+    const std::pair<Rgb, Rgb> colours[] = {{rgb(0, 0, 128), grey}, {rgb(255, 255, 0), grey}, {rgb(0, 0, 128), rgb(255, 255, 255)}};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (const auto& [ink, box] : colours) {
+            const std::string& text = texts[i];
+            const int width = font.textWidth(text);
+            Canvas canvas(width + 40, 40);
+            const Rect whole{0, 0, canvas.width, canvas.height};
+            for (const auto& [x, y] : {std::pair{20, 12}, std::pair{0, 0}, std::pair{17, canvas.height - kLineHeight}}) {
+                std::vector<Rect> clips = {whole, {0, 0, 0, 0}, {0, 0, x, canvas.height} /* left of the text */,
+                                           {0, y + kLineHeight, canvas.width, canvas.height} /* below it */};
+                for (int row = y - 1; row <= y + kLineHeight; ++row) {
+                    clips.push_back(Rect{0, row, canvas.width, row + 1}.intersected(whole));     // one row
+                    clips.push_back(Rect{0, row, canvas.width, row + 8}.intersected(whole));     // a band of 8
+                    clips.push_back(Rect{0, y, canvas.width, row}.intersected(whole));           // cut at the bottom
+                    clips.push_back(Rect{0, row, canvas.width, canvas.height}.intersected(whole)); // cut at the top
+                }
+                // Cuts through the glyphs at the left and right ends and in the middle of the line.
+                for (int cut : {x - 5, x - 1, x, x + 1, x + 3, x + 7, x + width / 2, x + width - 3, x + width,
+                                x + width + 1, x + width + 4})
+                    for (int w : {1, 5, 70})
+                        clips.push_back(Rect{cut, y + 3, cut + w, y + 11}.intersected(whole));
+                for (int cut = x - 6; cut <= x + width + 6; cut += 1 + width / 40) {
+                    clips.push_back(Rect{0, 0, cut, canvas.height}.intersected(whole));
+                    clips.push_back(Rect{cut, 0, canvas.width, canvas.height}.intersected(whole));
+                }
+                for (const Rect& clip : clips) {
+                    Canvas expected = canvas, actual = canvas;
+                    referenceText(expected.pixels.data(), expected.stride, clip, x, y, text, ink, box);
+                    RasterText(actual.pixels.data(), actual.stride, clip, x, y, text, ink, box);
+                    ASSERT_TRUE(actual.pixels == expected.pixels)
+                        << "text \"" << text.substr(0, 12) << "\" at (" << x << ", " << y << "), clip " << clip.left << ","
+                        << clip.top << " - " << clip.right << "," << clip.bottom;
+                }
             }
         }
-    }
+}
+
+// More texts than are kept, twice over: each replaced box must be drawn anew, at its own width.
+TEST(TextRaster, ManyDistinctTextsEachDrawTheirOwnPixels) {
+    const Font& font = Font::program();
+    for (int pass = 0; pass < 2; ++pass)
+        for (int n = 0; n < 6000; n += 7) {
+            const std::string text = std::string(static_cast<std::size_t>(n % 5), 'W') + std::to_string(n);
+            const Rgb ink = rgb(n % 256, 0, 0), box = rgb(0, 0, 200);
+            Canvas expected(font.textWidth(text) + 20, 24), actual = expected;
+            const Rect clip{0, 2, expected.width, 20};
+            referenceText(expected.pixels.data(), expected.stride, clip, 8, 4, text, ink, box);
+            RasterText(actual.pixels.data(), actual.stride, clip, 8, 4, text, ink, box);
+            ASSERT_TRUE(actual.pixels == expected.pixels) << "text \"" << text << "\", pass " << pass;
+        }
 }
 
 } // namespace
