@@ -1,6 +1,7 @@
 #include "platform/TextRaster.h"
 
 #include <emmintrin.h> // SSE2, part of every x86-64
+#include <immintrin.h> // AVX2, only where the processor has it
 
 #include <algorithm>
 #include <array>
@@ -207,10 +208,8 @@ void drawText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y
 // their ink inside their box: such a text's box is the same pixels wherever it stands, so it is
 // drawn once into a kept copy and from then on copied, row by row, through the clip.
 struct CachedText {
-    std::uint64_t key = 0;
-    std::uint64_t used = 0; // when it was last drawn, to pick the one to replace
     Rgb ink = 0, box = 0;
-    int width = 0; // the box's, and the copy's row length; 0 for a free entry
+    int width = 0; // the box's, and the copy's row length
     int length = 0;
     char text[48];
     std::vector<Rgb> pixels; // kLineHeight rows of width
@@ -242,16 +241,18 @@ std::uint64_t keyOf(std::string_view text, Rgb ink, Rgb box) {
     return h ^ (h >> 29);
 }
 
+// Sets of four entries, picked by the key's low bits. The keys of a set share a cache line apart
+// from the entries, so that a look-up reads one line before it finds its entry.
 class TextCache {
 public:
     const CachedText* find(std::uint64_t key, std::string_view text, Rgb ink, Rgb box) {
-        CachedText* set = &entries_[(key & (kSets - 1)) * kWays];
-        for (std::size_t w = 0; w < kWays; ++w) {
-            CachedText& e = set[w];
-            if (e.key == key && e.width != 0 && e.ink == ink && e.box == box &&
-                static_cast<std::size_t>(e.length) == text.size() &&
+        const std::size_t set = (key & (kSets - 1)) * kWays;
+        for (std::size_t w = set; w < set + kWays; ++w) {
+            if (keys_[w] != key) continue;
+            CachedText& e = entries_[w];
+            if (e.ink == ink && e.box == box && static_cast<std::size_t>(e.length) == text.size() &&
                 std::equal(text.begin(), text.end(), e.text)) {
-                e.used = ++clock_;
+                used_[w] = ++clock_;
                 return &e;
             }
         }
@@ -276,23 +277,31 @@ public:
             if (g.inkWidth != 0 && pen + g.inkX + g.inkWidth > width) return nullptr;
             pen += g.advance;
         }
-        CachedText* set = &entries_[(key & (kSets - 1)) * kWays];
-        CachedText* e = set;
-        for (std::size_t w = 1; w < kWays; ++w)
-            if (set[w].used < e->used) e = &set[w];
-        e->key = key;
-        e->used = ++clock_;
-        e->ink = ink;
-        e->box = box;
-        e->width = width;
-        e->length = static_cast<int>(text.size());
-        std::copy(text.begin(), text.end(), e->text);
-        e->pixels.resize(static_cast<std::size_t>(width * kLineHeight));
-        drawText(e->pixels.data(), width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ink, box);
-        return e;
+        const std::size_t set = (key & (kSets - 1)) * kWays;
+        std::size_t oldest = set;
+        for (std::size_t w = set + 1; w < set + kWays; ++w)
+            if (used_[w] < used_[oldest]) oldest = w;
+        keys_[oldest] = key;
+        used_[oldest] = ++clock_;
+        CachedText& e = entries_[oldest];
+        e.ink = ink;
+        e.box = box;
+        e.width = width;
+        e.length = static_cast<int>(text.size());
+        std::copy(text.begin(), text.end(), e.text);
+        e.pixels.resize(static_cast<std::size_t>(width * kLineHeight));
+        drawText(e.pixels.data(), width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ink, box);
+        return &e;
     }
 
 private:
+    // A free entry has no text, and its key no text's key: the hash of "" (which is never kept).
+    std::array<std::uint64_t, kWays * kSets> keys_ = [] {
+        std::array<std::uint64_t, kWays * kSets> none;
+        none.fill(keyOf({}, 0, 0));
+        return none;
+    }();
+    std::array<std::uint64_t, kWays * kSets> used_{};
     std::array<CachedText, kWays * kSets> entries_;
     std::uint64_t clock_ = 0;
 };
@@ -302,24 +311,55 @@ TextCache& textCache() {
     return cache;
 }
 
+// Copies n pixels, n at least 4: four at a time, the last four ending at the row's end, perhaps
+// storing some a second time.
+inline void copyFours(Rgb* to, const Rgb* from, int n) {
+    for (int i = 0; i < n - 4; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 4), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 4)));
+}
+
+void copyRows(Rgb* to, std::ptrdiff_t stride, const Rgb* from, int width, int n, int rows) {
+    for (int r = 0; r < rows; ++r, from += width, to += stride) {
+        if (n >= 4) {
+            copyFours(to, from, n);
+        } else {
+            for (int i = 0; i < n; ++i) to[i] = from[i];
+        }
+    }
+}
+
+// The same eight at a time, where the processor has them: half the stores.
+__attribute__((target("avx2"))) void copyRowsWide(Rgb* to, std::ptrdiff_t stride, const Rgb* from, int width, int n,
+                                                  int rows) {
+    for (int r = 0; r < rows; ++r, from += width, to += stride) {
+        if (n >= 8) {
+            for (int i = 0; i < n - 8; i += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n - 8),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - 8)));
+        } else if (n >= 4) {
+            copyFours(to, from, n);
+        } else {
+            for (int i = 0; i < n; ++i) to[i] = from[i];
+        }
+    }
+}
+
+const bool kWide = [] {
+    __builtin_cpu_init(); // this runs before main, perhaps before the library's own start
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
 // The rows top..bottom of a kept box drawn at (x, y), limited to the clip's columns.
 void copyBox(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, int top, int bottom,
              const CachedText& kept) {
     const int left = std::max(x, clip.left), right = std::min(x + kept.width, clip.right);
     if (left >= right) return;
-    const int n = right - left;
     const Rgb* from = kept.pixels.data() + static_cast<std::ptrdiff_t>(top - y) * kept.width + (left - x);
     Rgb* to = pixels + static_cast<std::ptrdiff_t>(top) * stride + left;
-    for (int row = top; row < bottom; ++row, from += kept.width, to += stride) {
-        if (n < 4) {
-            for (int i = 0; i < n; ++i) to[i] = from[i];
-            continue;
-        }
-        // Four at a time, the last four ending at the row's end, perhaps storing some a second time.
-        for (int i = 0; i < n - 4; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 4), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 4)));
-    }
+    (kWide ? copyRowsWide : copyRows)(to, stride, from, kept.width, right - left, bottom - top);
 }
 
 } // namespace
@@ -327,7 +367,7 @@ void copyBox(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y,
 void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
                 Rgb box) {
     const int top = std::max(y, clip.top), bottom = std::min(y + kLineHeight, clip.bottom);
-    if (top >= bottom) return;
+    if (top >= bottom || text.empty()) return;
     TextCache& cache = textCache();
     const std::uint64_t key = keyOf(text, ink, box);
     if (const CachedText* hit = cache.find(key, text, ink, box)) {
