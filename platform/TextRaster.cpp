@@ -207,19 +207,18 @@ void drawText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y
 // A paint draws the same few hundred texts in the same colours every time, and most of them keep
 // their ink inside their box: such a text's box is the same pixels wherever it stands, so it is
 // drawn once into a kept copy and from then on copied, row by row, through the clip.
-struct CachedText {
-    Rgb ink = 0, box = 0;
-    int width = 0; // the box's, and the copy's row length
-    int length = 0;
-    char text[48];
-    std::vector<Rgb> pixels; // kLineHeight rows of width
+struct Kept {
+    const Rgb* pixels = nullptr; // kLineHeight rows of width; nullptr for none
+    int width = 0;
 };
 
 constexpr int kCachedWidth = 320; // pixels: wider than any line of the windows, a bound on the memory
 constexpr std::size_t kWays = 4, kSets = 128;
+constexpr std::uint64_t kWidthBits = 0xffff; // of a tag; the others are the key's
 
 // A hash of the text and its colours, read eight bytes at a time (the last eight, or the first
 // and last four, overlapping what came before) so that the multiplies do not wait on each other.
+// Its low 16 bits are left clear for the width, and it is never 0, the tag of a free entry.
 std::uint64_t keyOf(std::string_view text, Rgb ink, Rgb box) {
     const auto load = [&](std::size_t at, std::size_t bytes) {
         std::uint64_t v = 0;
@@ -238,71 +237,81 @@ std::uint64_t keyOf(std::string_view text, Rgb ink, Rgb box) {
         const auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(text[at])}; };
         h ^= (byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1)) * 0xc4ceb9fe1a85ec53u;
     }
-    return h ^ (h >> 29);
+    h ^= h >> 29;
+    return (h & ~kWidthBits) | std::uint64_t{1} << 63;
 }
 
-// Sets of four entries, picked by the key's low bits. The keys of a set share a cache line apart
-// from the entries, so that a look-up reads one line before it finds its entry.
+// Sets of four entries, picked by the key's bits above the width's. What a hit needs to start
+// copying, the four tags (key and width) and the four pixel addresses, fills one cache line, so
+// that the copy's loads need not wait for the text to be compared.
 class TextCache {
 public:
-    const CachedText* find(std::uint64_t key, std::string_view text, Rgb ink, Rgb box) {
-        const std::size_t set = (key & (kSets - 1)) * kWays;
-        for (std::size_t w = set; w < set + kWays; ++w) {
-            if (keys_[w] != key) continue;
-            CachedText& e = entries_[w];
+    Kept find(std::uint64_t key, std::string_view text, Rgb ink, Rgb box) {
+        const std::size_t s = setOf(key);
+        const Set& set = sets_[s];
+        for (std::size_t w = 0; w < kWays; ++w) {
+            if ((set.tags[w] & ~kWidthBits) != key) continue;
+            Entry& e = entries_[s * kWays + w];
             if (e.ink == ink && e.box == box && static_cast<std::size_t>(e.length) == text.size() &&
                 std::equal(text.begin(), text.end(), e.text)) {
-                used_[w] = ++clock_;
-                return &e;
+                e.used = ++clock_;
+                return {set.pixels[w], static_cast<int>(set.tags[w] & kWidthBits)};
             }
         }
-        return nullptr;
+        return {};
     }
 
     // Draws the text into the least recently used entry of its set and returns it, or returns
-    // nullptr for a text that cannot be kept: too long, or with ink outside its box.
-    CachedText* make(std::uint64_t key, std::string_view text, Rgb ink, Rgb box, const Font& font) {
-        if (text.empty() || text.size() > sizeof(CachedText::text)) return nullptr;
+    // none for a text that cannot be kept: too long, or with ink outside its box.
+    Kept make(std::uint64_t key, std::string_view text, Rgb ink, Rgb box, const Font& font) {
+        if (text.empty() || text.size() > sizeof(Entry::text)) return {};
         int pen = 0;
         for (unsigned char c : text) {
             const Glyph& g = font.glyph(c);
-            if (g.inkWidth != 0 && (pen + g.inkX < 0)) return nullptr;
+            if (g.inkWidth != 0 && (pen + g.inkX < 0)) return {};
             pen += g.advance;
         }
         const int width = pen;
-        if (width <= 0 || width > kCachedWidth) return nullptr;
+        if (width <= 0 || width > kCachedWidth) return {};
         pen = 0;
         for (unsigned char c : text) {
             const Glyph& g = font.glyph(c);
-            if (g.inkWidth != 0 && pen + g.inkX + g.inkWidth > width) return nullptr;
+            if (g.inkWidth != 0 && pen + g.inkX + g.inkWidth > width) return {};
             pen += g.advance;
         }
-        const std::size_t set = (key & (kSets - 1)) * kWays;
-        std::size_t oldest = set;
-        for (std::size_t w = set + 1; w < set + kWays; ++w)
-            if (used_[w] < used_[oldest]) oldest = w;
-        keys_[oldest] = key;
-        used_[oldest] = ++clock_;
-        CachedText& e = entries_[oldest];
+        const std::size_t s = setOf(key);
+        std::size_t way = 0;
+        for (std::size_t w = 1; w < kWays; ++w)
+            if (entries_[s * kWays + w].used < entries_[s * kWays + way].used) way = w;
+        Entry& e = entries_[s * kWays + way];
+        e.used = ++clock_;
         e.ink = ink;
         e.box = box;
-        e.width = width;
         e.length = static_cast<int>(text.size());
         std::copy(text.begin(), text.end(), e.text);
         e.pixels.resize(static_cast<std::size_t>(width * kLineHeight));
         drawText(e.pixels.data(), width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ink, box);
-        return &e;
+        sets_[s].tags[way] = key | static_cast<std::uint64_t>(width);
+        sets_[s].pixels[way] = e.pixels.data();
+        return {e.pixels.data(), width};
     }
 
 private:
-    // A free entry has no text, and its key no text's key: the hash of "" (which is never kept).
-    std::array<std::uint64_t, kWays * kSets> keys_ = [] {
-        std::array<std::uint64_t, kWays * kSets> none;
-        none.fill(keyOf({}, 0, 0));
-        return none;
-    }();
-    std::array<std::uint64_t, kWays * kSets> used_{};
-    std::array<CachedText, kWays * kSets> entries_;
+    static std::size_t setOf(std::uint64_t key) { return (key >> 16) & (kSets - 1); }
+
+    struct alignas(64) Set {
+        std::uint64_t tags[kWays] = {}; // 0 for a free entry
+        const Rgb* pixels[kWays] = {};
+    };
+    struct Entry {
+        std::uint64_t used = 0; // when it was last drawn, to pick the one to replace
+        Rgb ink = 0, box = 0;
+        int length = 0;
+        char text[48];
+        std::vector<Rgb> pixels;
+    };
+    std::array<Set, kSets> sets_;
+    std::array<Entry, kWays * kSets> entries_;
     std::uint64_t clock_ = 0;
 };
 
@@ -354,10 +363,10 @@ const bool kWide = [] {
 
 // The rows top..bottom of a kept box drawn at (x, y), limited to the clip's columns.
 void copyBox(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, int top, int bottom,
-             const CachedText& kept) {
+             Kept kept) {
     const int left = std::max(x, clip.left), right = std::min(x + kept.width, clip.right);
     if (left >= right) return;
-    const Rgb* from = kept.pixels.data() + static_cast<std::ptrdiff_t>(top - y) * kept.width + (left - x);
+    const Rgb* from = kept.pixels + static_cast<std::ptrdiff_t>(top - y) * kept.width + (left - x);
     Rgb* to = pixels + static_cast<std::ptrdiff_t>(top) * stride + left;
     (kWide ? copyRowsWide : copyRows)(to, stride, from, kept.width, right - left, bottom - top);
 }
@@ -370,13 +379,13 @@ void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int
     if (top >= bottom || text.empty()) return;
     TextCache& cache = textCache();
     const std::uint64_t key = keyOf(text, ink, box);
-    if (const CachedText* hit = cache.find(key, text, ink, box)) {
-        copyBox(pixels, stride, clip, x, y, top, bottom, *hit);
+    if (const Kept hit = cache.find(key, text, ink, box); hit.pixels) {
+        copyBox(pixels, stride, clip, x, y, top, bottom, hit);
         return;
     }
     const Font& font = Font::program();
-    if (CachedText* made = cache.make(key, text, ink, box, font)) {
-        copyBox(pixels, stride, clip, x, y, top, bottom, *made);
+    if (const Kept made = cache.make(key, text, ink, box, font); made.pixels) {
+        copyBox(pixels, stride, clip, x, y, top, bottom, made);
         return;
     }
     drawText(pixels, stride, clip, x, y, top, bottom, text, font, ink, box);
