@@ -212,7 +212,9 @@ struct Kept {
     int width = 0;
 };
 
-constexpr int kCachedWidth = 320; // pixels: wider than any line of the windows, a bound on the memory
+// Wider than any line of the windows. With the 512 entries it bounds the memory kept at 10 MB,
+// which only 512 lines of that width would take; a paint's few hundred short texts take well under 1 MB.
+constexpr int kCachedWidth = 320; // pixels
 constexpr std::size_t kWays = 4, kSets = 128;
 constexpr std::uint64_t kWidthBits = 0xffff; // of a tag; the others are the key's
 

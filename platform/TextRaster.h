@@ -11,7 +11,8 @@ namespace tk::platform {
 // Draws text with its line box's top-left corner at (x, y), limited to clip (which lies inside the
 // pixels): the opaque box from x to x plus the advances, kLineHeight rows high, in box, then the
 // glyphs' lit pixels in ink, including those that overhang the box on either side. Its cost grows
-// with the rows of clip the line covers; rows outside clip are never looked at.
+// with the rows of clip the line covers; rows outside clip are never looked at. A text drawn before
+// in the same colours, with its ink inside its box, is copied from the box kept the first time.
 void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
                 Rgb box);
 
