@@ -76,15 +76,4 @@ void FillAndFrameOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(FillAndFrameOnly);
-
-// The same box on a surface of the client's size, where its outline lies inside the surface as
-// in every window's paint.
-void FramedBoxClient(benchmark::State& state) {
-    tk::Surface s(640, 440);
-    for (auto _ : state) {
-        tk::DrawFilledBox(s, 1, 1, 637, 439, 3, tk::Red);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(FramedBoxClient);
 } // namespace

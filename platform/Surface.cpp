@@ -77,67 +77,6 @@ void fillRow(Rgb* row, std::size_t count, Rgb colour) {
     if (i < count) std::memcpy(row + count - 4, &four, sizeof four);
 }
 
-// A tall rectangle of nearly whole rows (the framed box every window paints first) is stored as
-// one run through rows and the gaps between them: a string store of that length runs at the speed
-// of a memset of the client area, a fifth faster than row after row, because it writes whole
-// cache lines without reading them first. What it stores in the gaps (the pixels right and left of
-// the rectangle, and each row's padding) is copied aside first and put back, a block of rows at a
-// time so that the gaps are still in the cache.
-constexpr int kBlockRows = 16;
-constexpr std::size_t kMostGap = 64; // pixels between the end of one row and the start of the next
-
-void storeRun(Rgb* at, std::size_t count, Rgb colour) {
-#if defined(__x86_64__)
-    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(colour) : "memory");
-#else
-    std::fill_n(at, count, colour);
-#endif
-}
-
-// A gap is a few dozen pixels: four at a time, without a call into the C library (which GCC would
-// otherwise make of the loop).
-#if defined(__GNUC__) && !defined(__clang__)
-#define TK_NO_LIBRARY_CALLS __attribute__((optimize("no-tree-loop-distribute-patterns")))
-#else
-#define TK_NO_LIBRARY_CALLS
-#endif
-TK_NO_LIBRARY_CALLS void copyGap(Rgb* to, const Rgb* from, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Four four;
-        std::memcpy(&four, from + i, sizeof four);
-        std::memcpy(to + i, &four, sizeof four);
-    }
-    for (; i < count; ++i) to[i] = from[i];
-}
-
-// Sides, when given, are the outline's columns of a framed box on either side of the block: `side`
-// pixels of `sideColour` right after each row and right before it, which lie in the gaps and are
-// stored while the gaps are in the cache.
-struct Sides {
-    std::size_t width = 0;
-    Rgb colour = 0;
-};
-
-void fillBlock(Rgb* first, int rows, std::size_t count, std::size_t gap, Rgb colour, Sides sides = {}) {
-    constexpr int kChunk = 64; // rows: their gaps, 64 cache lines or so, stay in the first-level cache
-    Rgb saved[kChunk * kMostGap];
-    const std::size_t stride = count + gap;
-    for (int from = 0; from < rows; from += kChunk) {
-        const int n = std::min(kChunk, rows - from);
-        Rgb* const start = first + static_cast<std::size_t>(from) * stride;
-        for (int i = 0; i + 1 < n; ++i) copyGap(saved + i * gap, start + i * stride + count, gap);
-        storeRun(start, static_cast<std::size_t>(n - 1) * stride + count, colour);
-        for (int i = 0; i + 1 < n; ++i) copyGap(start + i * stride + count, saved + i * gap, gap);
-        if (sides.width == 0) continue;
-        for (int i = 0; i < n; ++i) {
-            Rgb* const row = start + i * stride;
-            std::fill_n(row - sides.width, sides.width, sides.colour);
-            std::fill_n(row + count, sides.width, sides.colour);
-        }
-    }
-}
-
 } // namespace
 
 Pen Surface::selectPen(const Pen& pen) { return std::exchange(pen_, normalised(pen)); }
@@ -316,58 +255,37 @@ void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
     const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(top) * stride + left;
     const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(bottom - 1) * stride + left; // the last row's start
     const auto count = static_cast<std::size_t>(right - left);
-    const std::uint64_t two = colour | std::uint64_t{colour} << 32;
     switch (count) {
     case 1:
         for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = colour;
         return;
     case 2:
-        for (std::ptrdiff_t i = first; i <= last; i += stride) std::memcpy(pixels + i, &two, sizeof two);
+        for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = pixels[i + 1] = colour;
         return;
-    case 3: // a bar: two stores a row, since a row that misses the cache holds a slot until it comes
-        for (std::ptrdiff_t i = first; i <= last; i += stride) {
-            std::memcpy(pixels + i, &two, sizeof two);
-            pixels[i + 2] = colour;
-        }
+    case 3:
+        for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = pixels[i + 1] = pixels[i + 2] = colour;
         return;
     default:
         break;
     }
-    const auto gap = static_cast<std::size_t>(stride) - count;
-    if (bottom - top >= kBlockRows && gap <= kMostGap) return fillBlock(pixels + first, bottom - top, count, gap, colour);
     for (std::ptrdiff_t i = first; i <= last; i += stride) fillRow(pixels + i, count, colour);
 }
 
 void Surface::rectangle(int left, int top, int right, int bottom) { rectangle(left, top, right, bottom, pen_, brush_); }
 
-// The outline's bands are drawn with the pen and the brush fills only what they leave inside, so
-// no pixel is stored twice; the pixels come out as if the brush were filled first and the bands
-// over it. A box whose outline lies inside the clip, the frame of every window, is filled as one
-// block with its outline's sides (see fillBlock).
 void Surface::rectangle(int left, int top, int right, int bottom, const Pen& selected, const Brush& brush) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) return;
     const Pen pen = normalised(selected);
+    fillRect(left, top, right, bottom, brush.colour);
     const int w = pen.width;
     const int lo = -(w / 2), hi = (w - 1) / 2;
     const int l = left, r = right - 1, t = top, b = bottom - 1; // the outline's centre lines
-    const Rect outline{l + lo, t + lo, r + hi + 1, b + hi + 1};
-    const Rect inside{l + hi + 1, t + hi + 1, r + lo, b + lo}; // the brush's pixels the bands leave
-    fillRect(outline.left, outline.top, outline.right, t + hi + 1, pen.colour);    // top band
-    fillRect(outline.left, b + lo, outline.right, outline.bottom, pen.colour);     // bottom band
-    if (inside.empty()) {
-        fillRect(outline.left, t + hi + 1, outline.right, b + lo, pen.colour); // the bands meet
-        return;
-    }
-    const auto count = static_cast<std::size_t>(inside.right - inside.left);
-    const auto gap = static_cast<std::size_t>(stride_) - count;
-    if (outline.intersected(clip_) == outline && inside.bottom - inside.top >= kBlockRows && gap <= kMostGap)
-        return fillBlock(at(inside.left, inside.top), inside.bottom - inside.top, count, gap, brush.colour,
-                         Sides{static_cast<std::size_t>(w), pen.colour});
-    fillRect(outline.left, inside.top, inside.left, inside.bottom, pen.colour);   // left band
-    fillRect(inside.right, inside.top, outline.right, inside.bottom, pen.colour); // right band
-    fillRect(inside.left, inside.top, inside.right, inside.bottom, brush.colour);
+    fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
+    fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
+    fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
+    fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
 }
 
 void Surface::textOut(int x, int y, std::string_view text, int count) {

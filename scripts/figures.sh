@@ -39,7 +39,6 @@ describe() {
   case $1 in
   FillFrameAnd1300Lines) echo "fill + frame + 1,300 lines, a new pen each" ;;
   FillAndFrameOnly) echo "fill + frame alone" ;;
-  FramedBoxClient) echo "fill + frame alone, on a surface of the client's size" ;;
   ComputeRegression) echo "Regression Analyzer arithmetic alone (no drawing)" ;;
   ComputeFrequency) echo "Frequency Analyzer arithmetic alone (no drawing)" ;;
   TextLine) echo "one line of 40 characters" ;;
@@ -94,7 +93,7 @@ awk -F'\t' '
     for (i = 1; i <= NR; ++i) {
       if (name[i] == "MemsetFloor") continue
       what = name[i]; if (label[i] != "") what = what " " label[i]
-      paint = name[i] ~ /^(Paint|Redraw|FillFrame|FillAnd|Framed)/
+      paint = name[i] ~ /^(Paint|Redraw|FillFrame|FillAnd)/
       if (paint && floor[program[i]] > 0)
         printf "%s;%s;%s;%.2fx;%s\n", name[i], shown(time[i]), shown(floor[program[i]]), time[i] / floor[program[i]], program[i]
       else

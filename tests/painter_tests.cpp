@@ -147,8 +147,8 @@ TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
 }
 
 // A filled box is its brush with the pen's bands over it, wherever the clip cuts it. The surface
-// starts with a different colour in every pixel, so a pixel beside the box that is lost and not
-// put back shows; tall boxes of nearly whole rows (filled as one block) and small ones alike.
+// starts with a different colour in every pixel, so a pixel beside the box that is overwritten
+// shows; tall boxes of nearly whole rows and small ones alike.
 TEST(Surface, FilledBoxIsItsBrushUnderItsBandsWholeAndCut) {
     std::uint32_t seed = 88172645u;
     const auto next = [&](int n) {
