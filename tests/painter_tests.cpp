@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/Font.h"
@@ -125,6 +127,32 @@ TEST(Surface, SlantedLinesLightTheSamePixelsWholeAndCut) {
             for (int x = 0; x < 96; ++x)
                 ASSERT_EQ(cut.pixel(x, y), clip.contains(x, y) ? whole.pixel(x, y) : kBack)
                     << "(" << x1 << "," << y1 << ") to (" << x2 << "," << y2 << ") width " << width << " at " << x << "," << y;
+    }
+}
+
+// Columns drawn in one call light what their one-pixel lines light one by one, wherever the clip
+// cuts them: xs inside, outside and on the edges, repeated, more than one batch of them.
+TEST(Surface, ColumnsAreTheirLinesOneByOne) {
+    std::uint32_t seed = 521288629u;
+    const auto next = [&](int n) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    };
+    for (int k = 0; k < 200; ++k) {
+        std::vector<int> xs(static_cast<std::size_t>(next(k % 10 == 0 ? 700 : 40)));
+        for (int& x : xs) x = next(80) - 10;
+        const int top = next(70) - 10, bottom = top + next(50);
+        const Rect clip = k % 2 ? Rect{next(30), next(30), 30 + next(40), 30 + next(40)} : Rect{0, 0, 64, 64};
+        Surface one(64, 64, kBack), all(64, 64, kBack);
+        one.setClip(clip);
+        all.setClip(clip);
+        for (int x : xs)
+            if (bottom > top) DrawLine(one, x, top, x, bottom, PenStyle::Solid, 1, Red);
+        DrawColumns(all, xs, top, bottom, Red);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(all.pixel(x, y), one.pixel(x, y)) << k << ": " << xs.size() << " columns, rows " << top << ".." << bottom
+                                                          << ", at " << x << "," << y;
     }
 }
 
