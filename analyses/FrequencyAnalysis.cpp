@@ -22,6 +22,7 @@ FrequencyAnalysis ComputeFrequencyAnalysis(const DrawHistory& history, int perio
     a.labelStep = static_cast<std::int16_t>(static_cast<int>(std::trunc(16.0 / a.pixelsPerCount)) + 1);
 
     // Heights 335..349 are walked but left undrawn, so no label crowds the top of the axis.
+    a.ticks.reserve(static_cast<std::size_t>(334 / a.pixelsPerCount));
     for (int k = 1; k * a.pixelsPerCount < 350; ++k) {
         const int h = k * a.pixelsPerCount;
         if (h >= 335) continue;

@@ -1,6 +1,7 @@
 #include "analyses/RegressionAnalysis.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "history/Format.h"
 
@@ -21,18 +22,20 @@ PeriodLine fitPeriod(const std::array<std::int16_t, 261>& flags, int p) {
     const double n = l.n;
     auto y = [&](int k) { return static_cast<double>(flags[static_cast<std::size_t>(l.firstRow + k - 1)]); };
 
-    double sumX = 0, sumY = 0;
-    for (int k = 1; k <= l.n; ++k) {
-        sumX += k;
-        sumY += y(k);
-    }
-    l.xMean = sumX / n;
-    l.yMean = sumY / n;
+    // The draw indexes 1..n, their mean (n + 1) / 2 and the squares of their distances from it
+    // are whole numbers or halves and quarters, and so are all their sums: the floating-point sums
+    // taken step by step are exact and equal these closed forms. The count of draws that hold the
+    // number is exact too. Only the sums over y - yMean round as they go, and keep their order.
+    const auto count = static_cast<std::int64_t>(l.n);
+    int drawn = 0;
+    for (int k = 1; k <= l.n; ++k) drawn += flags[static_cast<std::size_t>(l.firstRow + k - 1)];
+    l.xMean = static_cast<double>(count * (count + 1) / 2) / n;
+    l.yMean = static_cast<double>(drawn) / n;
+    l.sxx = static_cast<double>(count * (count * count - 1)) / 12.0;
     for (int k = 1; k <= l.n; ++k) {
         const double dx = k - l.xMean;
         const double dy = y(k) - l.yMean;
         l.sxy += dx * dy;
-        l.sxx += dx * dx;
         l.syy += dy * dy;
     }
     l.b = l.sxy / l.sxx;

@@ -1,5 +1,8 @@
 #include "analyses/RegressionAnalyzerWindow.h"
 
+#include <array>
+#include <span>
+
 #include "analyses/RegressionAnalysis.h"
 #include "history/Format.h"
 #include "shell/Primitives.h"
@@ -47,11 +50,17 @@ void RegressionAnalyzerWindow::paint(platform::Surface& s) {
     DrawText(s, 59, 375, "<-Year Back");
     DrawText(s, 518, 375, "Present->");
     DrawText(s, 500, 3, "Tested Number:");
-    for (int r = 1; r <= kRingSlots; ++r) DrawLine(s, rowX(r), kTickTop, rowX(r), kTickBottom, PenStyle::Solid, 1, DarkBlue);
+    // A tick under every draw, and a column from the chart's foot up to (not onto) its top row
+    // for each draw that holds the number.
+    std::array<int, kRingSlots> ticks{}, drawn{};
+    std::size_t drawnCount = 0;
+    for (int r = 1; r <= kRingSlots; ++r) {
+        ticks[static_cast<std::size_t>(r - 1)] = rowX(r);
+        if (a.drawnFlags[static_cast<std::size_t>(r)]) drawn[drawnCount++] = rowX(r);
+    }
+    DrawColumns(s, ticks, kTickTop, kTickBottom, DarkBlue);
     DrawText(s, Yellow, 610, 3, RightAligned(TestedNumber, 2));
-    for (int r = 1; r <= kRingSlots; ++r)
-        if (a.drawnFlags[static_cast<std::size_t>(r)])
-            DrawLine(s, rowX(r), kChartBottom, rowX(r), kChartTop, PenStyle::Solid, 1, Purple);
+    DrawColumns(s, std::span(drawn).first(drawnCount), kChartTop + 1, kChartBottom + 1, Purple);
 
     for (int p = 1; p <= 5; ++p) {
         const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];

@@ -9,6 +9,8 @@
 #include "analyses/ConjunctionAnalyzerWindow.h"
 #include "analyses/FrequencyAnalyzerWindow.h"
 #include "analyses/OverdueChartWindow.h"
+#include "analyses/FrequencyAnalysis.h"
+#include "analyses/RegressionAnalysis.h"
 #include "analyses/RegressionAnalyzerWindow.h"
 #include "history/DrawHistory.h"
 #include "shell/SharedState.h"
@@ -36,5 +38,18 @@ BENCHMARK(PaintConjunctionAnalyzer);
 
 void PaintOverdueChart(benchmark::State& state) { paintLoop<OverdueChartWindow>(state); }
 BENCHMARK(PaintOverdueChart);
+
+// The arithmetic alone of the two paints that compute the most, to tell it from the drawing.
+void ComputeRegression(benchmark::State& state) {
+    ResetSharedState();
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeRegressionAnalysis(History, 1));
+}
+BENCHMARK(ComputeRegression);
+
+void ComputeFrequency(benchmark::State& state) {
+    ResetSharedState();
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeFrequencyAnalysis(History, 1));
+}
+BENCHMARK(ComputeFrequency);
 
 } // namespace

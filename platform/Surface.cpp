@@ -271,6 +271,23 @@ void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
     for (std::ptrdiff_t i = first; i <= last; i += stride) fillRow(pixels + i, count, colour);
 }
 
+void Surface::columns(std::span<const int> xs, int top, int bottom, Rgb colour) {
+    top = std::max(top, clip_.top);
+    bottom = std::min(bottom, clip_.bottom);
+    if (top >= bottom) return;
+    constexpr std::size_t kBatch = 256; // columns inside the clip, taken a batch at a time
+    int inside[kBatch];
+    for (std::size_t from = 0; from < xs.size(); from += kBatch) {
+        std::size_t n = 0;
+        for (const int x : xs.subspan(from, std::min(kBatch, xs.size() - from)))
+            if (x >= clip_.left && x < clip_.right) inside[n++] = x;
+        for (int y = top; y < bottom; ++y) {
+            Rgb* const row = at(0, y);
+            for (std::size_t i = 0; i < n; ++i) row[inside[i]] = colour;
+        }
+    }
+}
+
 void Surface::rectangle(int left, int top, int right, int bottom) { rectangle(left, top, right, bottom, pen_, brush_); }
 
 void Surface::rectangle(int left, int top, int right, int bottom, const Pen& selected, const Brush& brush) {

@@ -13,6 +13,7 @@
 //    corner at (x, y), on an opaque box of the background colour, one line box high.
 //  - Everything outside the surface, or outside the clip rectangle while one is set, is dropped.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,11 @@ public:
     void line(int x1, int y1, int x2, int y2, const Pen& pen);
     int currentX() const { return curX_; }
     int currentY() const { return curY_; }
+
+    // One-pixel columns of one colour at each x, rows top..bottom-1: the pixels of a solid
+    // one-pixel line from (x, top) to (x, bottom) for each, drawn a row at a time, since the
+    // columns of a row share its cache lines (the ticks of an axis, the draws of a chart).
+    void columns(std::span<const int> xs, int top, int bottom, Rgb colour);
 
     void rectangle(int left, int top, int right, int bottom);
     // The same rectangle with a pen and a brush of its own; the selected ones stay as they are.

@@ -39,6 +39,8 @@ describe() {
   case $1 in
   FillFrameAnd1300Lines) echo "fill + frame + 1,300 lines, a new pen each" ;;
   FillAndFrameOnly) echo "fill + frame alone" ;;
+  ComputeRegression) echo "Regression Analyzer arithmetic alone (no drawing)" ;;
+  ComputeFrequency) echo "Frequency Analyzer arithmetic alone (no drawing)" ;;
   TextLine) echo "one line of 40 characters" ;;
   TextLineInTwoBands) echo "the same line in two calls, each clipped to 8 of its 16 rows" ;;
   TextLabels) echo "eight short labels and figures" ;;

@@ -1,6 +1,7 @@
 #pragma once
 // The three drawing primitives every window uses, and text output. Each primitive draws with a
 // pen (and brush) of its own and leaves the selected ones as they were.
+#include <span>
 #include <string_view>
 
 #include "platform/Surface.h"
@@ -13,6 +14,10 @@ using platform::Surface;
 
 // From (x1,y1) to (x2,y2), the end point left out.
 void DrawLine(Surface& s, int x1, int y1, int x2, int y2, PenStyle style, int width, Rgb colour);
+// Solid one-pixel vertical lines of one colour at each x, rows top..bottom-1.
+inline void DrawColumns(Surface& s, std::span<const int> xs, int top, int bottom, Rgb colour) {
+    s.columns(xs, top, bottom, colour);
+}
 // Light-grey interior; the outline on x = left, right-1 and y = top, bottom-1.
 void DrawFilledBox(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour);
 // Four lines; the outline on x = left, right and y = top, bottom. The interior is untouched.

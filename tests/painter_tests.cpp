@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/Font.h"
@@ -128,6 +130,32 @@ TEST(Surface, SlantedLinesLightTheSamePixelsWholeAndCut) {
     }
 }
 
+// Columns drawn in one call light what their one-pixel lines light one by one, wherever the clip
+// cuts them: xs inside, outside and on the edges, repeated, more than one batch of them.
+TEST(Surface, ColumnsAreTheirLinesOneByOne) {
+    std::uint32_t seed = 521288629u;
+    const auto next = [&](int n) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    };
+    for (int k = 0; k < 200; ++k) {
+        std::vector<int> xs(static_cast<std::size_t>(next(k % 10 == 0 ? 700 : 40)));
+        for (int& x : xs) x = next(80) - 10;
+        const int top = next(70) - 10, bottom = top + next(50);
+        const Rect clip = k % 2 ? Rect{next(30), next(30), 30 + next(40), 30 + next(40)} : Rect{0, 0, 64, 64};
+        Surface one(64, 64, kBack), all(64, 64, kBack);
+        one.setClip(clip);
+        all.setClip(clip);
+        for (int x : xs)
+            if (bottom > top) DrawLine(one, x, top, x, bottom, PenStyle::Solid, 1, Red);
+        DrawColumns(all, xs, top, bottom, Red);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(all.pixel(x, y), one.pixel(x, y)) << k << ": " << xs.size() << " columns, rows " << top << ".." << bottom
+                                                          << ", at " << x << "," << y;
+    }
+}
+
 TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
     Surface a(640, 440, rgb(1, 2, 3)), b(640, 440, rgb(1, 2, 3));
     DrawFilledBox(a, 1, 1, 637, 439, 3, Red);
@@ -144,6 +172,50 @@ TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
     EXPECT_EQ(b.pixel(300, 200), rgb(1, 2, 3));
     EXPECT_EQ(a.pixel(300, 3), LightGrey);
     EXPECT_EQ(a.pixel(638, 200), rgb(1, 2, 3));
+}
+
+// A filled box is its brush with the pen's bands over it, wherever the clip cuts it. The surface
+// starts with a different colour in every pixel, so a pixel beside the box that is overwritten
+// shows; tall boxes of nearly whole rows and small ones alike.
+TEST(Surface, FilledBoxIsItsBrushUnderItsBandsWholeAndCut) {
+    std::uint32_t seed = 88172645u;
+    const auto next = [&](int n) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    };
+    const auto pattern = [](int x, int y) { return rgb(x, y, (x * 7 + y * 3) & 0xff); };
+    for (int k = 0; k < 600; ++k) {
+        const int width = 40 + next(100), height = 20 + next(60), pen = 1 + next(5);
+        Surface s(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) s.data()[y * s.stride() + x] = pattern(x, y);
+        const int left = next(6) - 2, top = next(6) - 2;
+        const int right = width - next(k % 2 ? 6 : width), bottom = height - next(k % 3 ? 6 : height);
+        Rect clip{0, 0, width, height};
+        if (k % 4 == 1) clip = {next(8), next(8), width - next(8), height - next(8)};
+        if (k % 4 == 2) clip = {next(width), next(height), width, height};
+        s.setClip(clip);
+        s.rectangle(left, top, right, bottom, Pen{PenStyle::Solid, pen, Red}, {Blue});
+        const int lo = -(pen / 2), hi = (pen - 1) / 2;
+        const int l = std::min(left, right), r = std::max(left, right) - 1;
+        const int t = std::min(top, bottom), b = std::max(top, bottom) - 1;
+        const bool drawn = r >= l && b >= t;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inOutline = x >= l + lo && x <= r + hi && y >= t + lo && y <= b + hi;
+                const bool inHole = x > l + hi && x < r + lo && y > t + hi && y < b + lo;
+                const bool inBrush = x >= l && x <= r && y >= t && y <= b;
+                Rgb expected = pattern(x, y);
+                if (drawn && clip.contains(x, y)) {
+                    if (inOutline && !inHole)
+                        expected = Red;
+                    else if (inBrush)
+                        expected = Blue;
+                }
+                ASSERT_EQ(s.pixel(x, y), expected) << "box " << left << "," << top << " to " << right << "," << bottom
+                                                   << " pen " << pen << " on " << width << "x" << height << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(Surface, RectangleLeavesRightColumnAndBottomRowOut) {

@@ -54,6 +54,45 @@ TEST(RegressionAnalysis, DrawnInTheEightNewestOfTheLastFifteen) {
     EXPECT_EQ(l.y2, 161);
 }
 
+// The sums of the draw indexes are taken in closed form, the others step by step: every sum,
+// and so every figure and text, must equal bit for bit what summing each one step by step gives,
+// over random histories in which the number is drawn rarely, often or at random.
+TEST(RegressionAnalysis, TheSumsEqualThoseTakenStepByStep) {
+    std::uint32_t seed = 362436069u;
+    const auto next = [&](std::uint32_t n) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return seed % n;
+    };
+    for (int k = 0; k < 400; ++k) {
+        const std::uint32_t odds = 1 + next(10); // drawn in one of `odds` draws
+        std::vector<Draw> draws(260, Draw{{2, 3, 4, 5, 6}});
+        for (Draw& d : draws)
+            if (next(odds) == 0) d = Draw{{1, 3, 4, 5, 6}};
+        const RegressionAnalysis a = ComputeRegressionAnalysis(DrawHistory(draws), 1);
+        for (int p = 1; p <= 5; ++p) {
+            const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
+            double sumX = 0, sumY = 0;
+            for (int i = 1; i <= l.n; ++i) {
+                sumX += i;
+                sumY += a.drawnFlags[static_cast<std::size_t>(l.firstRow + i - 1)];
+            }
+            const double xMean = sumX / l.n, yMean = sumY / l.n;
+            double sxy = 0, sxx = 0, syy = 0;
+            for (int i = 1; i <= l.n; ++i) {
+                const double dx = i - xMean, dy = a.drawnFlags[static_cast<std::size_t>(l.firstRow + i - 1)] - yMean;
+                sxy += dx * dy;
+                sxx += dx * dx;
+                syy += dy * dy;
+            }
+            ASSERT_EQ(l.xMean, xMean) << k << " period " << p;
+            ASSERT_EQ(l.yMean, yMean) << k << " period " << p;
+            ASSERT_EQ(l.sxx, sxx) << k << " period " << p;
+            ASSERT_EQ(l.sxy, sxy) << k << " period " << p;
+            ASSERT_EQ(l.syy, syy) << k << " period " << p;
+        }
+    }
+}
+
 TEST(RegressionAnalysis, ANumberDrawnInNoneOrAllOfAPeriodHasNoCorrelation) {
     const DrawHistory h = OneDrawnInRows({100});
     struct Case {
