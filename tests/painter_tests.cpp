@@ -41,6 +41,15 @@ int countOf(const Surface& s, Rgb c) {
     return n;
 }
 
+// A small xorshift generator: next(n) is a number 0..n-1, the same sequence for the same seed.
+struct Random {
+    std::uint32_t seed;
+    int operator()(int n) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    }
+};
+
 struct LineCase {
     const char* name;
     int x1, y1, x2, y2, width;
@@ -110,11 +119,7 @@ TEST(Surface, DottedRowsKeepTheirPhaseAndTheirGaps) {
 // ways must light the same pixels: random lines of every width, steep and flat, in every
 // direction, against the same line cut at a random column and row.
 TEST(Surface, SlantedLinesLightTheSamePixelsWholeAndCut) {
-    std::uint32_t seed = 2463534242u;
-    const auto next = [&](int n) {
-        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
-    };
+    Random next{2463534242u};
     for (int k = 0; k < 3000; ++k) {
         const int x1 = 8 + next(80), y1 = 8 + next(80), x2 = 8 + next(80), y2 = 8 + next(80), width = 1 + next(5);
         if (x1 == x2 || y1 == y2) continue;
@@ -133,11 +138,7 @@ TEST(Surface, SlantedLinesLightTheSamePixelsWholeAndCut) {
 // Columns drawn in one call light what their one-pixel lines light one by one, wherever the clip
 // cuts them: xs inside, outside and on the edges, repeated, more than one batch of them.
 TEST(Surface, ColumnsAreTheirLinesOneByOne) {
-    std::uint32_t seed = 521288629u;
-    const auto next = [&](int n) {
-        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
-    };
+    Random next{521288629u};
     for (int k = 0; k < 200; ++k) {
         std::vector<int> xs(static_cast<std::size_t>(next(k % 10 == 0 ? 700 : 40)));
         for (int& x : xs) x = next(80) - 10;
@@ -178,11 +179,7 @@ TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
 // starts with a different colour in every pixel, so a pixel beside the box that is overwritten
 // shows; tall boxes of nearly whole rows and small ones alike.
 TEST(Surface, FilledBoxIsItsBrushUnderItsBandsWholeAndCut) {
-    std::uint32_t seed = 88172645u;
-    const auto next = [&](int n) {
-        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
-    };
+    Random next{88172645u};
     const auto pattern = [](int x, int y) { return rgb(x, y, (x * 7 + y * 3) & 0xff); };
     for (int k = 0; k < 600; ++k) {
         const int width = 40 + next(100), height = 20 + next(60), pen = 1 + next(5);
