@@ -51,9 +51,7 @@ void TrendGraphWindow::paint(platform::Surface& s) {
         DrawText(s, kMinusLabelX, 212 + kGridStep * k, "-" + level);
     }
 
-    platform::ScopedPen pen(s, platform::Pen{PenStyle::Solid, 4, Red});
-    s.moveTo(graph.line.front().x, graph.line.front().y);
-    for (std::size_t i = 1; i < graph.line.size(); ++i) s.lineTo(graph.line[i].x, graph.line[i].y);
+    DrawPolyline(s, graph.line, 4, Red);
 }
 
 } // namespace tk

@@ -77,6 +77,90 @@ void fillRow(Rgb* row, std::size_t count, Rgb colour) {
     if (i < count) std::memcpy(row + count - 4, &four, sizeof four);
 }
 
+// A block of columns x rows pixels from first, already inside the clip: narrow columns (the bars,
+// the tick marks) step a pointer down the rows, wider rows go to fillRow.
+void fillBlock(Rgb* first, std::ptrdiff_t stride, int columns, int rows, Rgb colour) {
+    const std::ptrdiff_t last = (rows - 1) * stride; // the last row's start, from first
+    switch (columns) {
+    case 1:
+        for (std::ptrdiff_t i = 0; i <= last; i += stride) first[i] = colour;
+        return;
+    case 2:
+        for (std::ptrdiff_t i = 0; i <= last; i += stride) first[i] = first[i + 1] = colour;
+        return;
+    case 3:
+        for (std::ptrdiff_t i = 0; i <= last; i += stride) first[i] = first[i + 1] = first[i + 2] = colour;
+        return;
+    default:
+        break;
+    }
+    const auto count = static_cast<std::size_t>(columns);
+    for (std::ptrdiff_t i = 0; i <= last; i += stride) fillRow(first + i, count, colour);
+}
+
+// W pixels of one row, in one or two stores.
+template <int W>
+void putRow(Rgb* p, Rgb colour) {
+    Rgb row[W];
+    for (Rgb& r : row) r = colour;
+    std::memcpy(p, row, sizeof row);
+}
+
+// The pixels of one solid segment of a pen W wide, from the centre-line pixel `from` (x1, y1) to
+// (x1 + dx * sx, y1 + dy * sy), end point left out, with no clip test: the caller has made sure
+// the widened segment lies inside the clip. The same Bresenham steps as Surface::slantedLine.
+// Along x, the steps that stay on one row are filled together (a nearly flat line is a few long
+// rows); along y, each step is a row of W pixels.
+template <int W>
+void solidSegment(Rgb* from, std::ptrdiff_t stride, int dx, int dy, int sx, int sy, Rgb colour) {
+    constexpr int lo = -(W / 2);
+    const std::ptrdiff_t down = sy * stride;
+    if (dy == 0) {
+        if (dx == 0) return;
+        return fillBlock((sx > 0 ? from : from - dx + 1) + lo * stride, stride, dx, W, colour);
+    }
+    if (dx == 0) return fillBlock((sy > 0 ? from : from - (dy - 1) * stride) + lo, stride, W, dy, colour);
+    Rgb* p = from;
+    if (dx >= dy) {
+        const auto close = [&](Rgb* run) { // the run's pixels from run to p on one row
+            Rgb* const left = sx > 0 ? run : p;
+            const int count = static_cast<int>(sx > 0 ? p - run : run - p) + 1;
+            if (count == 1)
+                for (int o = 0; o < W; ++o) left[(lo + o) * stride] = colour;
+            else
+                fillBlock(left + lo * stride, stride, count, W, colour);
+        };
+        Rgb* run = p;
+        int err = dx / 2;
+        for (int i = 1; i < dx; ++i) {
+            err -= dy;
+            if (err < 0) {
+                close(run);
+                p += down;
+                err += dx;
+                run = p + sx;
+            }
+            p += sx;
+        }
+        close(run);
+        return;
+    }
+    int err = dy / 2;
+    for (int i = 0; i < dy; ++i) {
+        putRow<W>(p + lo, colour);
+        p += down;
+        err -= dx;
+        if (err < 0) {
+            p += sx;
+            err += dy;
+        }
+    }
+}
+
+using SegmentFn = void (*)(Rgb*, std::ptrdiff_t, int, int, int, int, Rgb);
+constexpr SegmentFn kSolidSegment[] = {solidSegment<1>, solidSegment<2>, solidSegment<3>, solidSegment<4>, solidSegment<5>};
+constexpr int kWidestPen = 5;
+
 } // namespace
 
 Pen Surface::selectPen(const Pen& pen) { return std::exchange(pen_, normalised(pen)); }
@@ -119,59 +203,64 @@ void Surface::line(int x1, int y1, int x2, int y2, const Pen& selected) {
         const int top = y1 < y2 ? y1 : y2 + 1;
         return fillRect(x1 + lo, top, x1 + hi + 1, top + dy, pen.colour);
     }
-    const bool inside = std::min(x1, x2) + lo >= clip_.left && std::min(y1, y2) + lo >= clip_.top &&
-                        std::max(x1, x2) + hi < clip_.right && std::max(y1, y2) + hi < clip_.bottom;
+    const bool inside = insideClip(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), pen);
     if (inside && !dotted)
-        runsOfLine(x1, y1, x2, y2, pen);
+        solidInside(x1, y1, x2, y2, pen);
     else if (inside)
         slantedLine<false>(x1, y1, x2, y2, pen);
     else
         slantedLine<true>(x1, y1, x2, y2, pen);
 }
 
-// The same steps as slantedLine's for a solid line inside the clip, with the pixels of the steps
-// that stay on one row (x major) or one column (y major) filled together as one rectangle: a
-// nearly flat line of the regression chart is a few long rows instead of a pixel per step and row.
-void Surface::runsOfLine(int x1, int y1, int x2, int y2, const Pen& pen) {
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    const int steps = std::max(dx, dy);
-    const bool xMajor = dx >= dy;
+bool Surface::insideClip(int left, int top, int right, int bottom, const Pen& pen) const {
     const int lo = -(pen.width / 2), hi = (pen.width - 1) / 2;
-    int x = x1, y = y1;
-    int err = (xMajor ? dx : dy) / 2;
-    int runFrom = xMajor ? x : y; // along the major direction, while the minor coordinate stays
-    const auto close = [&](int to) { // the run's last step is `to`
-        const int from = std::min(runFrom, to), end = std::max(runFrom, to) + 1;
-        if (xMajor)
-            fillRect(from, y + lo, end, y + hi + 1, pen.colour);
+    return left + lo >= clip_.left && top + lo >= clip_.top && right + hi < clip_.right && bottom + hi < clip_.bottom;
+}
+
+void Surface::solidInside(int x1, int y1, int x2, int y2, const Pen& pen) {
+    if (pen.width > kWidestPen) return slantedLine<false>(x1, y1, x2, y2, pen);
+    kSolidSegment[pen.width - 1](at(x1, y1), stride_, std::abs(x2 - x1), std::abs(y2 - y1), x1 < x2 ? 1 : -1,
+                                 y1 < y2 ? 1 : -1, pen.colour);
+}
+
+void Surface::polyline(std::span<const Point> points, const Pen& selected) {
+    if (points.empty()) return;
+    const Pen pen = normalised(selected);
+    if (pen.style == PenStyle::Solid && pen.width <= kWidestPen) {
+        int left = points[0].x, right = left, top = points[0].y, bottom = top;
+        for (const Point& p : points) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        if (insideClip(left, top, right, bottom, pen))
+            solidPath<false>(points, pen);
         else
-            fillRect(x + lo, from, x + hi + 1, end, pen.colour);
-    };
-    for (int i = 0; i < steps; ++i) {
-        if (i + 1 == steps) {
-            close(xMajor ? x : y);
-            break;
+            solidPath<true>(points, pen);
+    } else {
+        // A dotted pen starts its pattern again at each point, as a lineTo does.
+        for (std::size_t i = 1; i < points.size(); ++i) line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, pen);
+    }
+    curX_ = points.back().x;
+    curY_ = points.back().y;
+}
+
+// Each segment straight into the pixels; when the path as a whole reaches outside the clip
+// (Tested), the segments that do go through line() and its clip.
+template <bool Tested>
+void Surface::solidPath(std::span<const Point> points, const Pen& pen) {
+    const SegmentFn segment = kSolidSegment[pen.width - 1];
+    Rgb* const pixels = pixels_.data();
+    const std::ptrdiff_t stride = stride_;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const int x1 = points[i - 1].x, y1 = points[i - 1].y, x2 = points[i].x, y2 = points[i].y;
+        if (Tested && !insideClip(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), pen)) {
+            line(x1, y1, x2, y2, pen);
+            continue;
         }
-        if (xMajor) {
-            err -= dy;
-            if (err < 0) {
-                close(x);
-                y += sy;
-                err += dx;
-                runFrom = x + sx;
-            }
-            x += sx;
-        } else {
-            err -= dx;
-            if (err < 0) {
-                close(y);
-                x += sx;
-                err += dy;
-                runFrom = y + sy;
-            }
-            y += sy;
-        }
+        segment(pixels + static_cast<std::ptrdiff_t>(y1) * stride + x1, stride, std::abs(x2 - x1), std::abs(y2 - y1),
+                x1 < x2 ? 1 : -1, y1 < y2 ? 1 : -1, pen.colour);
     }
 }
 
@@ -242,33 +331,14 @@ void Surface::dottedLine(int x, int y, int step, int length, bool horizontal, Rg
     if (run < last) partRun(run); // the last run may end inside its three pixels
 }
 
-// One clip for the whole rectangle, then each row in one store loop: narrow columns (the bars,
-// the tick marks) step a pointer down the rows, wide rows go to the C library's fill.
+// One clip for the whole rectangle, then the block.
 void Surface::fillRect(int left, int top, int right, int bottom, Rgb colour) {
     left = std::max(left, clip_.left);
     top = std::max(top, clip_.top);
     right = std::min(right, clip_.right);
     bottom = std::min(bottom, clip_.bottom);
     if (right <= left || bottom <= top) return;
-    Rgb* const pixels = pixels_.data();
-    const std::ptrdiff_t stride = stride_;
-    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(top) * stride + left;
-    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(bottom - 1) * stride + left; // the last row's start
-    const auto count = static_cast<std::size_t>(right - left);
-    switch (count) {
-    case 1:
-        for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = colour;
-        return;
-    case 2:
-        for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = pixels[i + 1] = colour;
-        return;
-    case 3:
-        for (std::ptrdiff_t i = first; i <= last; i += stride) pixels[i] = pixels[i + 1] = pixels[i + 2] = colour;
-        return;
-    default:
-        break;
-    }
-    for (std::ptrdiff_t i = first; i <= last; i += stride) fillRow(pixels + i, count, colour);
+    fillBlock(at(left, top), stride_, right - left, bottom - top, colour);
 }
 
 void Surface::columns(std::span<const int> xs, int top, int bottom, Rgb colour) {

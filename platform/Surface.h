@@ -25,6 +25,11 @@ constexpr Rgb rgb(int r, int g, int b) {
     return 0xff000000u | (static_cast<Rgb>(r & 0xff) << 16) | (static_cast<Rgb>(g & 0xff) << 8) | static_cast<Rgb>(b & 0xff);
 }
 
+struct Point {
+    int x = 0, y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
     bool empty() const { return right <= left || bottom <= top; }
@@ -84,6 +89,11 @@ public:
     // The same line with a pen of its own: the selected pen stays as it is, and the current
     // position ends at (x2, y2) as after moveTo(x1, y1) and lineTo(x2, y2).
     void line(int x1, int y1, int x2, int y2, const Pen& pen);
+    // Lines from each point to the next with a pen of their own: the pixels of moveTo(points[0])
+    // and a lineTo for each later point, the current position ending at the last one. The pen is
+    // taken once and, when the path's bounding box lies inside the clip, the segments are drawn
+    // straight into the pixels without a clip test each (a chart's walk of a few hundred steps).
+    void polyline(std::span<const Point> points, const Pen& pen);
     int currentX() const { return curX_; }
     int currentY() const { return curY_; }
 
@@ -112,7 +122,11 @@ private:
     void dottedLine(int x, int y, int step, int length, bool horizontal, Rgb colour);
     template <bool Clipped>
     void slantedLine(int x1, int y1, int x2, int y2, const Pen& pen);
-    void runsOfLine(int x1, int y1, int x2, int y2, const Pen& pen);
+    // A solid segment whose widened bounding box lies inside the clip, for pens 1..5 wide.
+    void solidInside(int x1, int y1, int x2, int y2, const Pen& pen);
+    template <bool Tested>
+    void solidPath(std::span<const Point> points, const Pen& pen);
+    bool insideClip(int left, int top, int right, int bottom, const Pen& pen) const; // far edges inclusive
 
     int width_, height_, stride_;
     std::vector<Rgb> pixels_;

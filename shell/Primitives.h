@@ -1,6 +1,8 @@
 #pragma once
 // The three drawing primitives every window uses, and text output. Each primitive draws with a
 // pen (and brush) of its own and leaves the selected ones as they were.
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -14,6 +16,24 @@ using platform::Surface;
 
 // From (x1,y1) to (x2,y2), the end point left out.
 void DrawLine(Surface& s, int x1, int y1, int x2, int y2, PenStyle style, int width, Rgb colour);
+// Lines from each point to the next with a solid pen of their own, the end point of the last
+// left out: the pixels of a lineTo for each later point. Points are anything with int x and y;
+// they go to the surface a buffer at a time, each buffer starting at the previous one's last point.
+template <typename Points>
+void DrawPolyline(Surface& s, const Points& points, int width, Rgb colour) {
+    const platform::Pen pen{PenStyle::Solid, width, colour};
+    std::array<platform::Point, 256> buffer;
+    std::size_t n = 0;
+    for (const auto& p : points) {
+        buffer[n++] = {p.x, p.y};
+        if (n == buffer.size()) {
+            s.polyline(buffer, pen);
+            buffer[0] = buffer[n - 1];
+            n = 1;
+        }
+    }
+    if (n > 1) s.polyline(std::span(buffer).first(n), pen);
+}
 // Solid one-pixel vertical lines of one colour at each x, rows top..bottom-1.
 inline void DrawColumns(Surface& s, std::span<const int> xs, int top, int bottom, Rgb colour) {
     s.columns(xs, top, bottom, colour);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,45 @@ TEST(Surface, ColumnsAreTheirLinesOneByOne) {
             for (int x = 0; x < 64; ++x)
                 ASSERT_EQ(all.pixel(x, y), one.pixel(x, y)) << k << ": " << xs.size() << " columns, rows " << top << ".." << bottom
                                                           << ", at " << x << "," << y;
+    }
+}
+
+// A path drawn in one call lights what its lineTo's light one by one, and ends at the same
+// current position: walks of one-pixel steps in x (a chart's line) and paths of long jumps, every
+// pen, wholly inside the clip, cut by it and reaching off the surface; paths longer than one
+// buffer of DrawPolyline.
+TEST(Surface, PolylineIsItsLinesOneByOne) {
+    Random next{1442695041u};
+    for (int k = 0; k < 1500; ++k) {
+        std::vector<platform::Point> points(static_cast<std::size_t>(next(k % 15 == 4 ? 700 : 24)));
+        const bool walk = k % 3 != 0;
+        platform::Point at{next(64), next(64)};
+        for (auto& p : points) {
+            p = at;
+            at = walk ? platform::Point{at.x + 1 - 2 * (k % 5 == 0), at.y + next(11) - 6 + (next(4) == 0) * (next(9) - 4)}
+                      : platform::Point{next(84) - 10, next(84) - 10};
+            if (walk && (at.x < -4 || at.x > 68 || at.y < -4 || at.y > 68)) at = {next(64), next(64)};
+        }
+        const Pen pen{k % 9 == 0 ? PenStyle::Dotted : PenStyle::Solid, next(7), Red};
+        const int margin = k % 4 == 0 ? 0 : 3; // room for the widest pen, or none
+        const Rect clip = k % 2 ? Rect{next(30), next(30), 30 + next(40), 30 + next(40)} : Rect{margin, margin, 64 - margin, 64 - margin};
+        Surface one(64, 64, kBack), all(64, 64, kBack);
+        one.setClip(clip);
+        all.setClip(clip);
+        one.selectPen(pen);
+        if (!points.empty()) one.moveTo(points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i) one.lineTo(points[i].x, points[i].y);
+        if (k % 5 == 4 && pen.style == PenStyle::Solid)
+            DrawPolyline(all, points, pen.width, Red);
+        else
+            all.polyline(points, pen);
+        const auto what = [&] { return std::to_string(k) + ": " + std::to_string(points.size()) + " points, pen " + std::to_string(pen.width); };
+        if (points.size() > 1) {
+            ASSERT_EQ(all.currentX(), one.currentX()) << what();
+            ASSERT_EQ(all.currentY(), one.currentY()) << what();
+        }
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) ASSERT_EQ(all.pixel(x, y), one.pixel(x, y)) << what() << ", at " << x << "," << y;
     }
 }
 
