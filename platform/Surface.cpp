@@ -234,10 +234,14 @@ void Surface::polyline(std::span<const Point> points, const Pen& selected) {
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
-        if (insideClip(left, top, right, bottom, pen))
-            solidPath<false>(points, pen);
-        else
-            solidPath<true>(points, pen);
+        const bool inside = insideClip(left, top, right, bottom, pen);
+        switch (pen.width) {
+        case 1: inside ? solidPath<false, 1>(points, pen.colour) : solidPath<true, 1>(points, pen.colour); break;
+        case 2: inside ? solidPath<false, 2>(points, pen.colour) : solidPath<true, 2>(points, pen.colour); break;
+        case 3: inside ? solidPath<false, 3>(points, pen.colour) : solidPath<true, 3>(points, pen.colour); break;
+        case 4: inside ? solidPath<false, 4>(points, pen.colour) : solidPath<true, 4>(points, pen.colour); break;
+        default: inside ? solidPath<false, 5>(points, pen.colour) : solidPath<true, 5>(points, pen.colour); break;
+        }
     } else {
         // A dotted pen starts its pattern again at each point, as a lineTo does.
         for (std::size_t i = 1; i < points.size(); ++i) line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, pen);
@@ -247,10 +251,12 @@ void Surface::polyline(std::span<const Point> points, const Pen& selected) {
 }
 
 // Each segment straight into the pixels; when the path as a whole reaches outside the clip
-// (Tested), the segments that do go through line() and its clip.
-template <bool Tested>
-void Surface::solidPath(std::span<const Point> points, const Pen& pen) {
-    const SegmentFn segment = kSolidSegment[pen.width - 1];
+// (Tested), the segments that do go through line() and its clip. Most segments of a chart's walk
+// are one step, a pixel of the line widened: those are stored without setting up Bresenham.
+template <bool Tested, int W>
+void Surface::solidPath(std::span<const Point> points, Rgb colour) {
+    const Pen pen{PenStyle::Solid, W, colour};
+    constexpr int lo = -(W / 2);
     Rgb* const pixels = pixels_.data();
     const std::ptrdiff_t stride = stride_;
     for (std::size_t i = 1; i < points.size(); ++i) {
@@ -259,8 +265,16 @@ void Surface::solidPath(std::span<const Point> points, const Pen& pen) {
             line(x1, y1, x2, y2, pen);
             continue;
         }
-        segment(pixels + static_cast<std::ptrdiff_t>(y1) * stride + x1, stride, std::abs(x2 - x1), std::abs(y2 - y1),
-                x1 < x2 ? 1 : -1, y1 < y2 ? 1 : -1, pen.colour);
+        Rgb* const from = pixels + static_cast<std::ptrdiff_t>(y1) * stride + x1;
+        const int dx = x2 - x1, dy = y2 - y1;
+        if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+            if (dx != 0)
+                for (int o = 0; o < W; ++o) from[(lo + o) * stride] = colour;
+            else if (dy != 0)
+                putRow<W>(from + lo, colour);
+            continue;
+        }
+        solidSegment<W>(from, stride, std::abs(dx), std::abs(dy), dx > 0 ? 1 : -1, dy > 0 ? 1 : -1, colour);
     }
 }
 

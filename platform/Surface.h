@@ -124,8 +124,8 @@ private:
     void slantedLine(int x1, int y1, int x2, int y2, const Pen& pen);
     // A solid segment whose widened bounding box lies inside the clip, for pens 1..5 wide.
     void solidInside(int x1, int y1, int x2, int y2, const Pen& pen);
-    template <bool Tested>
-    void solidPath(std::span<const Point> points, const Pen& pen);
+    template <bool Tested, int W>
+    void solidPath(std::span<const Point> points, Rgb colour);
     bool insideClip(int left, int top, int right, int bottom, const Pen& pen) const; // far edges inclusive
 
     int width_, height_, stride_;
