@@ -77,3 +77,16 @@ void FillAndFrameOnly(benchmark::State& state) {
 }
 BENCHMARK(FillAndFrameOnly);
 } // namespace
+
+namespace {
+// The guide lines of a bar chart: 39 dotted rows from the axis to each bar, 15 to 585 pixels long.
+void DottedGuides(benchmark::State& state) {
+    tk::Surface s(640, 440);
+    for (auto _ : state) {
+        for (int n = 39; n >= 1; --n)
+            tk::DrawLine(s, 41, 20 + 8 * n, 41 + 15 * n, 20 + 8 * n, tk::PenStyle::Dotted, 1, tk::Magenta);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(DottedGuides);
+} // namespace

@@ -99,6 +99,26 @@ void fillBlock(Rgb* first, std::ptrdiff_t stride, int columns, int rows, Rgb col
 }
 
 // W pixels of one row, in one or two stores.
+// Columns left .. left + count - 1 of a row, each lit while (column - base) % 6 < 3 and left as
+// it is otherwise. Stores are what a dotted row costs: each run of three is one store of two
+// pixels and one of one, where pixel by pixel it is three.
+void dottedRow(Rgb* row, int left, int count, int base, Rgb colour) {
+    int phase = (left - base) % 6;
+    if (phase < 0) phase += 6;
+    Rgb* const p = row + left;
+    int i = 0;
+    for (; i < count && phase != 0; ++i) { // up to the first whole run
+        if (phase < 3) p[i] = colour;
+        if (++phase == 6) phase = 0;
+    }
+    const Rgb two[2] = {colour, colour};
+    for (; i + 3 <= count; i += 6) {
+        std::memcpy(p + i, two, sizeof two);
+        p[i + 2] = colour;
+    }
+    for (; i < count; ++i) p[i] = colour; // a last run cut short: fewer than three, all lit
+}
+
 template <int W>
 void putRow(Rgb* p, Rgb colour) {
     Rgb row[W];
@@ -330,6 +350,13 @@ void Surface::dottedLine(int x, int y, int step, int length, bool horizontal, Rg
     int last = step > 0 ? alongHi - along : along - alongLo + 1; // exclusive
     first = std::max(first, 0);
     last = std::min(last, length);
+    if (first >= last) return;
+    if (horizontal) {
+        // Columns left to right; a leftward line's pixel i is column x - i, whose phase from x - 2
+        // rightwards is 2 - i % 6: the same three of six.
+        const int left = step > 0 ? x + first : x - last + 1;
+        return dottedRow(at(0, y), left, last - first, step > 0 ? x : x - 2, colour);
+    }
     Rgb* const pixels = pixels_.data();
     const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(y) * stride_ + x;
     const std::ptrdiff_t stride = horizontal ? step : static_cast<std::ptrdiff_t>(step) * stride_;
