@@ -98,7 +98,6 @@ void fillBlock(Rgb* first, std::ptrdiff_t stride, int columns, int rows, Rgb col
     for (std::ptrdiff_t i = 0; i <= last; i += stride) fillRow(first + i, count, colour);
 }
 
-// W pixels of one row, in one or two stores.
 // Columns left .. left + count - 1 of a row, each lit while (column - base) % 6 < 3 and left as
 // it is otherwise. Stores are what a dotted row costs: each run of three is one store of two
 // pixels and one of one, where pixel by pixel it is three.
@@ -119,6 +118,7 @@ void dottedRow(Rgb* row, int left, int count, int base, Rgb colour) {
     for (; i < count; ++i) p[i] = colour; // a last run cut short: fewer than three, all lit
 }
 
+// W pixels of one row, in one or two stores.
 template <int W>
 void putRow(Rgb* p, Rgb colour) {
     Rgb row[W];
@@ -352,14 +352,14 @@ void Surface::dottedLine(int x, int y, int step, int length, bool horizontal, Rg
     last = std::min(last, length);
     if (first >= last) return;
     if (horizontal) {
-        // Columns left to right; a leftward line's pixel i is column x - i, whose phase from x - 2
-        // rightwards is 2 - i % 6: the same three of six.
+        // Columns left to right; a leftward line's pixel i is column x - i, whose phase counted
+        // rightwards from x - 2 is (2 - i) mod 6, below 3 exactly when i % 6 is.
         const int left = step > 0 ? x + first : x - last + 1;
         return dottedRow(at(0, y), left, last - first, step > 0 ? x : x - 2, colour);
     }
     Rgb* const pixels = pixels_.data();
     const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(y) * stride_ + x;
-    const std::ptrdiff_t stride = horizontal ? step : static_cast<std::ptrdiff_t>(step) * stride_;
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(step) * stride_;
     const auto partRun = [&](int run) {
         for (int i = std::max(run, first), end = std::min(run + 3, last); i < end; ++i) pixels[origin + stride * i] = colour;
     };
