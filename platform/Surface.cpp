@@ -79,7 +79,7 @@ void fillRow(Rgb* row, std::size_t count, Rgb colour) {
 
 // A block of columns x rows pixels from first, already inside the clip: narrow columns (the bars,
 // the tick marks) step a pointer down the rows, wider rows go to fillRow.
-void fillBlock(Rgb* first, std::ptrdiff_t stride, int columns, int rows, Rgb colour) {
+[[gnu::always_inline]] inline void fillBlock(Rgb* first, std::ptrdiff_t stride, int columns, int rows, Rgb colour) {
     const std::ptrdiff_t last = (rows - 1) * stride; // the last row's start, from first
     switch (columns) {
     case 1:
