@@ -295,14 +295,26 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
     if (top > bottom) std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) return;
     const Pen pen = normalised(selected);
-    fillRect(left, top, right, bottom, brush.colour);
     const int w = pen.width;
     const int lo = -(w / 2), hi = (w - 1) / 2;
     const int l = left, r = right - 1, t = top, b = bottom - 1; // the outline's centre lines
+    // The brush, then the pen over it. The side bands are drawn with each row of the brush, while
+    // the row is in the cache, rather than as columns afterwards: a column of a box as high as the
+    // window finds its rows long gone to the slower caches. Only the bands' pixels on the brush's
+    // rows are drawn there; the rest lie under the top and bottom bands, which span every column
+    // of the outline.
+    const auto clipped = [&](int from, int to) { return std::pair{std::max(from, clip_.left), std::min(to, clip_.right)}; };
+    const auto [fillFrom, fillTo] = clipped(left, right);
+    const auto [leftFrom, leftTo] = clipped(l + lo, l + hi + 1);
+    const auto [rightFrom, rightTo] = clipped(r + lo, r + hi + 1);
+    for (int y = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom); y < end; ++y) {
+        Rgb* const row = at(0, y);
+        if (fillFrom < fillTo) fillRow(row + fillFrom, static_cast<std::size_t>(fillTo - fillFrom), brush.colour);
+        for (int x = leftFrom; x < leftTo; ++x) row[x] = pen.colour;
+        for (int x = rightFrom; x < rightTo; ++x) row[x] = pen.colour;
+    }
     fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
     fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
-    fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
-    fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
 }
 
 void Surface::textOut(int x, int y, std::string_view text, int count) {
