@@ -77,8 +77,9 @@ void fillRow(Rgb* row, std::size_t count, Rgb colour) {
     if (i < count) std::memcpy(row + count - 4, &four, sizeof four);
 }
 
-// From this height on, a framed box draws its sides row by row with its brush (Surface::rectangle).
-constexpr int kTallBox = 64;
+// From this many pixels on, a framed box draws its sides row by row with its brush
+// (Surface::rectangle): half a megabyte, half the size of the second-level caches of today.
+constexpr long kLargeBox = 128 * 1024;
 
 } // namespace
 
@@ -302,7 +303,7 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
     const int lo = -(w / 2), hi = (w - 1) / 2;
     const int l = left, r = right - 1, t = top, b = bottom - 1; // the outline's centre lines
     // The brush, then the pen over it.
-    if (bottom - top < kTallBox) {
+    if (static_cast<long>(right - left) * (bottom - top) < kLargeBox) {
         fillRect(left, top, right, bottom, brush.colour);
         fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
         fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
@@ -310,9 +311,9 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
         fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
         return;
     }
-    // A tall box draws its side bands with each row of the brush, while the row is in the cache:
-    // as columns afterwards they would find the rows of a box as high as the window long gone to
-    // the slower caches. Only the bands' pixels on the brush's rows are drawn there; the rest lie
+    // A large box draws its side bands with each row of the brush, while the row is in the cache:
+    // as columns afterwards they would find the rows of a box the size of the window long gone to
+    // the slower caches (a small box stays in the nearest cache, and its bands are cheaper as columns). Only the bands' pixels on the brush's rows are drawn there; the rest lie
     // under the top and bottom bands, which span every column of the outline.
     const auto clipped = [&](int from, int to) { return std::pair{std::max(from, clip_.left), std::min(to, clip_.right)}; };
     const auto [fillFrom, fillTo] = clipped(left, right);
