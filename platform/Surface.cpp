@@ -61,7 +61,8 @@ constexpr std::size_t kShortRow = 16;
 // widest vector stores the processor has, at the speed of memset; a short row (a run of a
 // slanted line, a bar of a few pixels) is stored four pixels at a time, the last four overlapping
 // the ones before, without the call.
-void fillRow(Rgb* row, std::size_t count, Rgb colour) {
+// Inlined into every row loop: a call per row of a narrow band costs as much as its stores.
+[[gnu::always_inline]] inline void fillRow(Rgb* row, std::size_t count, Rgb colour) {
     if (count >= kShortRow) {
         static_assert(sizeof(wchar_t) == sizeof(Rgb));
         std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(colour), count);
