@@ -90,7 +90,7 @@ TEST(TextRaster, EqualsTheSpanBySpanPixelsInEveryClip) {
                 for (const Rect& clip : clips) {
                     Canvas expected = canvas, actual = canvas;
                     referenceText(expected.pixels.data(), expected.stride, clip, x, y, text, ink, box);
-                    RasterText(actual.pixels.data(), actual.stride, clip, x, y, text, ink, box);
+                    RasterText(actual.pixels.data(), actual.stride, clip, text, x, y, ink, box);
                     ASSERT_TRUE(actual.pixels == expected.pixels)
                         << "text \"" << text.substr(0, 12) << "\" at (" << x << ", " << y << "), clip " << clip.left << ","
                         << clip.top << " - " << clip.right << "," << clip.bottom;
@@ -109,7 +109,7 @@ TEST(TextRaster, ManyDistinctTextsEachDrawTheirOwnPixels) {
             Canvas expected(font.textWidth(text) + 20, 24), actual = expected;
             const Rect clip{0, 2, expected.width, 20};
             referenceText(expected.pixels.data(), expected.stride, clip, 8, 4, text, ink, box);
-            RasterText(actual.pixels.data(), actual.stride, clip, 8, 4, text, ink, box);
+            RasterText(actual.pixels.data(), actual.stride, clip, text, 8, 4, ink, box);
             ASSERT_TRUE(actual.pixels == expected.pixels) << "text \"" << text << "\", pass " << pass;
         }
 }
