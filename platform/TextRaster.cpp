@@ -254,6 +254,12 @@ struct alignas(64) Header {
     std::uint64_t colours = 0; // ink in the high half, box in the low
     std::uint64_t word = 0;
     std::uint64_t used = 0; // when it was last drawn, to pick the one to replace
+    // The entry drawn after this one the last time: a paint draws its texts in the same order
+    // every time, so that is what to fetch while this one is copied. Only ever prefetched, so
+    // an entry replaced since costs nothing but a wasted fetch.
+    const void* nextSet = nullptr;
+    const Rgb* nextPixels = nullptr;
+    std::uint32_t nextLines = 0; // cache lines of its pixels worth fetching
     std::uint32_t length = 0;
     char text[kLongest] = {};
 };
@@ -288,8 +294,9 @@ public:
             const Header& h = headerOf(pixels);
             if (h.colours != colours || h.length != n) continue;
             if (n <= 8 ? h.word != word : !sameLongText(h.text, text, n)) continue;
-            const_cast<Header&>(h).used = ++clock_;
-            return {pixels, static_cast<int>(set.tags[w] & kWidthBits)};
+            const int width = static_cast<int>(set.tags[w] & kWidthBits);
+            follow(&set, const_cast<Header&>(h), pixels, width);
+            return {pixels, width};
         }
         return {};
     }
@@ -323,12 +330,12 @@ public:
             if (headerOf(set.pixels[w]).used < headerOf(set.pixels[way]).used) way = w;
         }
         std::vector<Block>& blocks = blocks_[s * kWays + way];
+        if (last_ == reinterpret_cast<Header*>(blocks.data())) last_ = nullptr; // about to be freed
         const std::size_t pixelBytes = static_cast<std::size_t>(width * kLineHeight) * sizeof(Rgb);
         blocks.assign(sizeof(Header) / sizeof(Block) + (pixelBytes + sizeof(Block) - 1) / sizeof(Block), Block{});
         auto* header = new (blocks.data()) Header;
         header->colours = colours;
         header->word = word;
-        header->used = ++clock_;
         header->length = static_cast<std::uint32_t>(text.size());
         std::copy(text.begin(), text.end(), header->text);
         Rgb* pixels = new (blocks.data() + sizeof(Header) / sizeof(Block)) Rgb[static_cast<std::size_t>(width * kLineHeight)];
@@ -336,10 +343,29 @@ public:
         drawText(pixels, width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ink, box);
         set.tags[way] = tag | static_cast<std::uint64_t>(width);
         set.pixels[way] = pixels;
+        follow(&set, *header, pixels, width);
         return {pixels, width};
     }
 
 private:
+    // Marks the entry as used now and as the one that followed the last, and prefetches the one
+    // that followed it the last time.
+    void follow(const void* set, Header& h, const Rgb* pixels, int width) {
+        h.used = ++clock_;
+        if (last_ != nullptr && last_->nextPixels != pixels) {
+            last_->nextSet = set;
+            last_->nextPixels = pixels;
+            last_->nextLines = static_cast<std::uint32_t>(std::min(width * kLineHeight * 4 / 64, kPrefetchLines));
+        }
+        last_ = &h;
+        if (h.nextPixels == nullptr) return;
+        __builtin_prefetch(h.nextSet);
+        const auto* next = reinterpret_cast<const char*>(h.nextPixels);
+        __builtin_prefetch(next - sizeof(Header));
+        for (std::uint32_t line = 0; line < h.nextLines; ++line) __builtin_prefetch(next + 64 * line);
+    }
+    static constexpr int kPrefetchLines = 8;
+
     static std::size_t setOf(std::uint64_t tag) { return tag >> 57; }
     static_assert(kSets == 128);
 
@@ -353,6 +379,7 @@ private:
     std::array<Set, kSets> sets_;
     std::array<std::vector<Block>, kWays * kSets> blocks_; // each entry's header, then its pixels
     std::uint64_t clock_ = 0;
+    Header* last_ = nullptr; // the entry drawn last
 };
 
 TextCache& textCache() {
