@@ -333,7 +333,7 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
 void Surface::textOut(int x, int y, std::string_view text, int count) {
     if (count < 0) count = 0;
     if (static_cast<std::size_t>(count) < text.size()) text = text.substr(0, static_cast<std::size_t>(count));
-    RasterText(pixels_.data(), stride_, clip_, x, y, text, text_, background_);
+    RasterText(pixels_.data(), stride_, clip_, text, x, y, text_, background_);
 }
 
 // Source copy, one clipped row at a time.
