@@ -11,7 +11,7 @@ namespace tk {
 FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
     FrequencyChart chart;
     chart.counts.clear();
-    for (int d = 1; d <= endIndex + 1; ++d) chart.counts.add(history.byNumber(d));
+    if (endIndex >= 0) chart.counts.addRun(&history.byNumber(1), endIndex + 1);
     const NumberCounts::Range range = chart.counts.range();
     chart.countMax = range.max;
     chart.countMin = range.min;
@@ -22,6 +22,8 @@ FrequencyChart ComputeFrequencyChart(const DrawHistory& history, int endIndex) {
     if (chart.pixelsPerCount < 0.1) chart.pixelsPerCount = 0.1;
     chart.labelStep = static_cast<std::int16_t>(static_cast<int>(std::trunc(16.0 / chart.pixelsPerCount)) + 1);
 
+    // A level every pixelsPerCount pixels up to row 335 of the axis.
+    chart.axis.reserve(static_cast<std::size_t>(335.0 / chart.pixelsPerCount) + 2);
     int h = 0;
     double accumulated = 0.0;
     int value = chart.countMin;

@@ -20,9 +20,11 @@ public:
     void add(const Draw& draw) {
         for (std::uint8_t v : draw.n) ++counts_[v];
     }
+    // Every draw of a run that lies in memory one after the other (count 0 or less adds none).
+    void addRun(const Draw* draws, int count);
     // Year-table rows first..last inclusive.
     void addYearRows(const DrawHistory& history, int first, int last) {
-        for (int r = first; r <= last; ++r) add(history.year(r));
+        if (first <= last) addRun(&history.year(first), last - first + 1);
     }
 
     // The largest count, never below 1, and the smallest count of numbers 1..39, leaving out

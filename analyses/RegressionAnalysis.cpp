@@ -20,7 +20,6 @@ PeriodLine fitPeriod(const std::array<std::int16_t, 261>& flags, int p) {
     l.n = PeriodSize[static_cast<std::size_t>(p)];
     l.firstRow = PeriodStart[static_cast<std::size_t>(p)];
     const double n = l.n;
-    auto y = [&](int k) { return static_cast<double>(flags[static_cast<std::size_t>(l.firstRow + k - 1)]); };
 
     // The draw indexes 1..n, their mean (n + 1) / 2 and the squares of their distances from it
     // are whole numbers or halves and quarters, and so are all their sums: the floating-point sums
@@ -32,11 +31,16 @@ PeriodLine fitPeriod(const std::array<std::int16_t, 261>& flags, int p) {
     l.xMean = static_cast<double>(count * (count + 1) / 2) / n;
     l.yMean = static_cast<double>(drawn) / n;
     l.sxx = static_cast<double>(count * (count * count - 1)) / 12.0;
+    // y is 0 or 1, so y - yMean and its square take one of two values each, worked out once; and
+    // k - xMean, a whole number or a half, steps by exactly one.
+    const double dyOf[2] = {0.0 - l.yMean, 1.0 - l.yMean};
+    const double dySquared[2] = {dyOf[0] * dyOf[0], dyOf[1] * dyOf[1]};
+    double dx = 1.0 - l.xMean;
     for (int k = 1; k <= l.n; ++k) {
-        const double dx = k - l.xMean;
-        const double dy = y(k) - l.yMean;
-        l.sxy += dx * dy;
-        l.syy += dy * dy;
+        const std::size_t drawnHere = flags[static_cast<std::size_t>(l.firstRow + k - 1)] != 0;
+        l.sxy += dx * dyOf[drawnHere];
+        l.syy += dySquared[drawnHere];
+        dx += 1.0;
     }
     l.b = l.sxy / l.sxx;
     l.a = l.yMean - l.b * l.xMean;

@@ -1,6 +1,6 @@
 #include "analyses/TrendGraph.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "history/DrawCalendar.h"
 #include "history/Format.h"
@@ -25,16 +25,17 @@ TrendGraph ComputeTrendGraph(const DrawHistory& history, int start, int limit, i
     graph.endDateText = EndDateText(n > 600 ? start + 599 : limit - 1);
     graph.numberText = RightAligned(tested, 2);
 
+    // The walk is one chain of additions, each rounded in turn, so it stays in draw order; the
+    // points are written in place, with no capacity test per point. Converting to int truncates
+    // towards zero, as trunc does: the level stays within 220 +/- 600 * 6.8.
+    const int steps = std::max(0, std::min(start + 600, limit) - start);
+    graph.line.resize(static_cast<std::size_t>(steps) + 1);
+    TrendPoint* point = graph.line.data();
     double level = TrendStartLevel;
-    int x = 7;
-    graph.line.reserve(601);
-    graph.line.push_back({x, static_cast<int>(level)});
-    for (int d = start; d <= start + 599; ++d) {
-        if (d >= limit) continue;
-        x = x + 1;
-        const double step = history.byNumber(d + 1).contains(tested) ? HitStep : MissStep;
-        level = level + step;
-        graph.line.push_back({x, static_cast<int>(std::trunc(level))});
+    point[0] = {7, static_cast<int>(level)};
+    for (int i = 0; i < steps; ++i) {
+        level = level + (history.byNumber(start + i + 1).contains(tested) ? HitStep : MissStep);
+        point[i + 1] = {8 + i, static_cast<int>(level)};
     }
     return graph;
 }

@@ -6,7 +6,9 @@
 
 #include "bench/BenchSupport.h"
 
+#include "analyses/FrequencyChart.h"
 #include "analyses/FrequencyChartWindow.h"
+#include "analyses/TrendGraph.h"
 #include "analyses/TrendGraphWindow.h"
 #include "entry/DataEntryWindow.h"
 #include "dates/DateSelectWindow.h"
@@ -51,6 +53,21 @@ void PaintTrendGraph(benchmark::State& state) {
     bench::PaintLoop(state, w);
 }
 BENCHMARK(PaintTrendGraph);
+
+// The arithmetic alone of the two views, to tell it from the drawing.
+void ComputeFrequencyChartAllDraws(benchmark::State& state) {
+    ResetSharedState();
+    DateSelectWindow owner(nullptr, 5);
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeFrequencyChart(History, SelectedDraw));
+}
+BENCHMARK(ComputeFrequencyChartAllDraws);
+
+void ComputeTrendGraph600Draws(benchmark::State& state) {
+    ResetSharedState();
+    DateSelectWindow owner(nullptr, 8);
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeTrendGraph(History, SelectedDraw, DrawLimit, TestedNumber));
+}
+BENCHMARK(ComputeTrendGraph600Draws);
 
 void PaintDataEntry(benchmark::State& state) {
     ResetSharedState();

@@ -61,7 +61,8 @@ constexpr std::size_t kShortRow = 16;
 // widest vector stores the processor has, at the speed of memset; a short row (a run of a
 // slanted line, a bar of a few pixels) is stored four pixels at a time, the last four overlapping
 // the ones before, without the call.
-void fillRow(Rgb* row, std::size_t count, Rgb colour) {
+// Inlined into every row loop: a call per row of a narrow band costs as much as its stores.
+[[gnu::always_inline]] inline void fillRow(Rgb* row, std::size_t count, Rgb colour) {
     if (count >= kShortRow) {
         static_assert(sizeof(wchar_t) == sizeof(Rgb));
         std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(colour), count);
@@ -180,6 +181,10 @@ void solidSegment(Rgb* from, std::ptrdiff_t stride, int dx, int dy, int sx, int 
 using SegmentFn = void (*)(Rgb*, std::ptrdiff_t, int, int, int, int, Rgb);
 constexpr SegmentFn kSolidSegment[] = {solidSegment<1>, solidSegment<2>, solidSegment<3>, solidSegment<4>, solidSegment<5>};
 constexpr int kWidestPen = 5;
+
+// From this many pixels on, a framed box draws its sides row by row with its brush
+// (Surface::rectangle): half a megabyte, half the size of the second-level caches of today.
+constexpr long kLargeBox = 128 * 1024;
 
 } // namespace
 
@@ -406,20 +411,40 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
     if (top > bottom) std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) return;
     const Pen pen = normalised(selected);
-    fillRect(left, top, right, bottom, brush.colour);
     const int w = pen.width;
     const int lo = -(w / 2), hi = (w - 1) / 2;
     const int l = left, r = right - 1, t = top, b = bottom - 1; // the outline's centre lines
+    // The brush, then the pen over it.
+    if (static_cast<long>(right - left) * (bottom - top) < kLargeBox) {
+        fillRect(left, top, right, bottom, brush.colour);
+        fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
+        fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
+        fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
+        fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
+        return;
+    }
+    // A large box draws its side bands with each row of the brush, while the row is in the cache:
+    // as columns afterwards they would find the rows of a box the size of the window long gone to
+    // the slower caches (a small box stays in the nearest cache, and its bands are cheaper as columns). Only the bands' pixels on the brush's rows are drawn there; the rest lie
+    // under the top and bottom bands, which span every column of the outline.
+    const auto clipped = [&](int from, int to) { return std::pair{std::max(from, clip_.left), std::min(to, clip_.right)}; };
+    const auto [fillFrom, fillTo] = clipped(left, right);
+    const auto [leftFrom, leftTo] = clipped(l + lo, l + hi + 1);
+    const auto [rightFrom, rightTo] = clipped(r + lo, r + hi + 1);
+    for (int y = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom); y < end; ++y) {
+        Rgb* const row = at(0, y);
+        if (fillFrom < fillTo) fillRow(row + fillFrom, static_cast<std::size_t>(fillTo - fillFrom), brush.colour);
+        for (int x = leftFrom; x < leftTo; ++x) row[x] = pen.colour;
+        for (int x = rightFrom; x < rightTo; ++x) row[x] = pen.colour;
+    }
     fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
     fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
-    fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
-    fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
 }
 
 void Surface::textOut(int x, int y, std::string_view text, int count) {
     if (count < 0) count = 0;
     if (static_cast<std::size_t>(count) < text.size()) text = text.substr(0, static_cast<std::size_t>(count));
-    RasterText(pixels_.data(), stride_, clip_, x, y, text, text_, background_);
+    RasterText(pixels_.data(), stride_, clip_, text, x, y, text_, background_);
 }
 
 // Source copy, one clipped row at a time.

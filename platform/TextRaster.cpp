@@ -207,66 +207,104 @@ void drawText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y
 // A paint draws the same few hundred texts in the same colours every time, and most of them keep
 // their ink inside their box: such a text's box is the same pixels wherever it stands, so it is
 // drawn once into a kept copy and from then on copied, row by row, through the clip.
-struct Kept {
-    const Rgb* pixels = nullptr; // kLineHeight rows of width; nullptr for none
-    int width = 0;
-};
 
 // Wider than any line of the windows. With the 512 entries it bounds the memory kept at 10 MB,
 // which only 512 lines of that width would take; a paint's few hundred short texts take well under 1 MB.
 constexpr int kCachedWidth = 320; // pixels
+constexpr std::size_t kLongest = 48; // bytes of a kept text
 constexpr std::size_t kWays = 4, kSets = 128;
 constexpr std::uint64_t kWidthBits = 0xffff; // of a tag; the others are the key's
 
-// A hash of the text and its colours, read eight bytes at a time (the last eight, or the first
-// and last four, overlapping what came before) so that the multiplies do not wait on each other.
-// Its low 16 bits are left clear for the width, and it is never 0, the tag of a free entry.
-std::uint64_t keyOf(std::string_view text, Rgb ink, Rgb box) {
-    const auto load = [&](std::size_t at, std::size_t bytes) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, text.data() + at, bytes);
-        return v;
-    };
-    const std::size_t n = text.size();
-    constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15u;
-    std::uint64_t h = ((std::uint64_t{ink} << 32 | box) ^ n) * kOdd;
-    if (n >= 8) {
-        for (std::size_t at = 0; at + 8 < n; at += 8) h = (h ^ load(at, 8)) * 0xff51afd7ed558ccdu;
-        h ^= load(n - 8, 8) * 0xc4ceb9fe1a85ec53u;
-    } else if (n >= 4) {
-        h ^= (load(0, 4) << 32 | load(n - 4, 4)) * 0xc4ceb9fe1a85ec53u;
-    } else if (n > 0) {
-        const auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(text[at])}; };
-        h ^= (byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1)) * 0xc4ceb9fe1a85ec53u;
-    }
-    h ^= h >> 29;
-    return (h & ~kWidthBits) | std::uint64_t{1} << 63;
+inline std::uint64_t load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline std::uint64_t load4(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
 
-// Sets of four entries, picked by the key's bits above the width's. What a hit needs to start
-// copying, the four tags (key and width) and the four pixel addresses, fills one cache line, so
-// that the copy's loads need not wait for the text to be compared.
+// A text of up to eight bytes as one word that no other text of its length shares: its first and
+// last four bytes, or for fewer than four its first, middle and last, which are then all of them.
+// A kept short text is then told apart by one compare. A longer text's word is a hash of its bytes.
+inline std::uint64_t wordOf(const char* p, std::size_t n) {
+    if (n >= 4) {
+        if (n <= 8) return load4(p) | load4(p + n - 4) << 32;
+        std::uint64_t h = load8(p + n - 8);
+        for (std::size_t at = 0; at + 8 < n; at += 8) h = (h + load8(p + at)) * 0xff51afd7ed558ccdu;
+        return h;
+    }
+    const auto byte = [p](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(p[at])}; };
+    return byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+}
+
+// What a hit looks for: the word, the length and the colours mixed by two multiplies that do not
+// wait on each other. The set comes from the top bits, where every bit of both products reaches;
+// the low 16 bits are left for the width, and bit 16 is set so that a tag is never 0, a free entry's.
+inline std::uint64_t tagOf(std::uint64_t word, std::size_t n, std::uint64_t colours) {
+    const std::uint64_t h = word * 0x9e3779b97f4a7c15u ^ (colours + n) * 0xc4ceb9fe1a85ec53u;
+    return (h & ~kWidthBits) | (kWidthBits + 1);
+}
+
+// Kept in front of a box's pixels, so that the compare that confirms a hit reads the cache line the
+// copy is about to read anyway.
+struct alignas(64) Header {
+    std::uint64_t colours = 0; // ink in the high half, box in the low
+    std::uint64_t word = 0;
+    std::uint64_t used = 0; // when it was last drawn, to pick the one to replace
+    // The entry drawn after this one the last time: a paint draws its texts in the same order
+    // every time, so that is what to fetch while this one is copied. Only ever prefetched, so
+    // an entry replaced since costs nothing but a wasted fetch.
+    const void* nextSet = nullptr;
+    const Rgb* nextPixels = nullptr;
+    std::uint32_t nextLines = 0; // cache lines of its pixels worth fetching
+    std::uint32_t length = 0;
+    char text[kLongest] = {};
+};
+static_assert(sizeof(Header) % 64 == 0);
+
+inline const Header& headerOf(const Rgb* pixels) {
+    return *reinterpret_cast<const Header*>(reinterpret_cast<const unsigned char*>(pixels) - sizeof(Header));
+}
+
+// The bytes of two texts of the same length n, more than eight, a word at a time (the last word
+// overlapping the one before).
+inline bool sameLongText(const char* a, const char* b, std::size_t n) {
+    for (std::size_t at = 0; at + 8 < n; at += 8)
+        if (load8(a + at) != load8(b + at)) return false;
+    return load8(a + n - 8) == load8(b + n - 8);
+}
+
+// Sets of four entries, picked by the tag's top bits. The four tags (key and width) and the four
+// pixel addresses fill one cache line.
 class TextCache {
 public:
-    Kept find(std::uint64_t key, std::string_view text, Rgb ink, Rgb box) {
-        const std::size_t s = setOf(key);
-        const Set& set = sets_[s];
+    struct Kept {
+        const Rgb* pixels = nullptr; // kLineHeight rows of width; nullptr for none
+        int width = 0;
+    };
+
+    Kept find(std::uint64_t tag, const char* text, std::size_t n, std::uint64_t word, std::uint64_t colours) {
+        const Set& set = sets_[setOf(tag)];
         for (std::size_t w = 0; w < kWays; ++w) {
-            if ((set.tags[w] & ~kWidthBits) != key) continue;
-            Entry& e = entries_[s * kWays + w];
-            if (e.ink == ink && e.box == box && static_cast<std::size_t>(e.length) == text.size() &&
-                std::equal(text.begin(), text.end(), e.text)) {
-                e.used = ++clock_;
-                return {set.pixels[w], static_cast<int>(set.tags[w] & kWidthBits)};
-            }
+            if ((set.tags[w] & ~kWidthBits) != tag) continue;
+            const Rgb* pixels = set.pixels[w];
+            const Header& h = headerOf(pixels);
+            if (h.colours != colours || h.length != n) continue;
+            if (n <= 8 ? h.word != word : !sameLongText(h.text, text, n)) continue;
+            const int width = static_cast<int>(set.tags[w] & kWidthBits);
+            follow(&set, const_cast<Header&>(h), pixels, width);
+            return {pixels, width};
         }
         return {};
     }
 
     // Draws the text into the least recently used entry of its set and returns it, or returns
     // none for a text that cannot be kept: too long, or with ink outside its box.
-    Kept make(std::uint64_t key, std::string_view text, Rgb ink, Rgb box, const Font& font) {
-        if (text.empty() || text.size() > sizeof(Entry::text)) return {};
+    Kept make(std::uint64_t tag, std::string_view text, std::uint64_t word, std::uint64_t colours, const Font& font) {
+        if (text.empty() || text.size() > kLongest) return {};
         int pen = 0;
         for (unsigned char c : text) {
             const Glyph& g = font.glyph(c);
@@ -281,40 +319,67 @@ public:
             if (g.inkWidth != 0 && pen + g.inkX + g.inkWidth > width) return {};
             pen += g.advance;
         }
-        const std::size_t s = setOf(key);
+        const std::size_t s = setOf(tag);
+        Set& set = sets_[s];
         std::size_t way = 0;
-        for (std::size_t w = 1; w < kWays; ++w)
-            if (entries_[s * kWays + w].used < entries_[s * kWays + way].used) way = w;
-        Entry& e = entries_[s * kWays + way];
-        e.used = ++clock_;
-        e.ink = ink;
-        e.box = box;
-        e.length = static_cast<int>(text.size());
-        std::copy(text.begin(), text.end(), e.text);
-        e.pixels.resize(static_cast<std::size_t>(width * kLineHeight));
-        drawText(e.pixels.data(), width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ink, box);
-        sets_[s].tags[way] = key | static_cast<std::uint64_t>(width);
-        sets_[s].pixels[way] = e.pixels.data();
-        return {e.pixels.data(), width};
+        for (std::size_t w = 0; w < kWays; ++w) {
+            if (set.tags[w] == 0) {
+                way = w;
+                break;
+            }
+            if (headerOf(set.pixels[w]).used < headerOf(set.pixels[way]).used) way = w;
+        }
+        std::vector<Block>& blocks = blocks_[s * kWays + way];
+        if (last_ == reinterpret_cast<Header*>(blocks.data())) last_ = nullptr; // about to be freed
+        const std::size_t pixelBytes = static_cast<std::size_t>(width * kLineHeight) * sizeof(Rgb);
+        blocks.assign(sizeof(Header) / sizeof(Block) + (pixelBytes + sizeof(Block) - 1) / sizeof(Block), Block{});
+        auto* header = new (blocks.data()) Header;
+        header->colours = colours;
+        header->word = word;
+        header->length = static_cast<std::uint32_t>(text.size());
+        std::copy(text.begin(), text.end(), header->text);
+        Rgb* pixels = new (blocks.data() + sizeof(Header) / sizeof(Block)) Rgb[static_cast<std::size_t>(width * kLineHeight)];
+        const auto ink = static_cast<Rgb>(colours >> 32), box = static_cast<Rgb>(colours);
+        drawText(pixels, width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ink, box);
+        set.tags[way] = tag | static_cast<std::uint64_t>(width);
+        set.pixels[way] = pixels;
+        follow(&set, *header, pixels, width);
+        return {pixels, width};
     }
 
 private:
-    static std::size_t setOf(std::uint64_t key) { return (key >> 16) & (kSets - 1); }
+    // Marks the entry as used now and as the one that followed the last, and prefetches the one
+    // that followed it the last time.
+    void follow(const void* set, Header& h, const Rgb* pixels, int width) {
+        h.used = ++clock_;
+        if (last_ != nullptr && last_->nextPixels != pixels) {
+            last_->nextSet = set;
+            last_->nextPixels = pixels;
+            last_->nextLines = static_cast<std::uint32_t>(std::min(width * kLineHeight * 4 / 64, kPrefetchLines));
+        }
+        last_ = &h;
+        if (h.nextPixels == nullptr) return;
+        __builtin_prefetch(h.nextSet);
+        const auto* next = reinterpret_cast<const char*>(h.nextPixels);
+        __builtin_prefetch(next - sizeof(Header));
+        for (std::uint32_t line = 0; line < h.nextLines; ++line) __builtin_prefetch(next + 64 * line);
+    }
+    static constexpr int kPrefetchLines = 8;
+
+    static std::size_t setOf(std::uint64_t tag) { return tag >> 57; }
+    static_assert(kSets == 128);
 
     struct alignas(64) Set {
         std::uint64_t tags[kWays] = {}; // 0 for a free entry
         const Rgb* pixels[kWays] = {};
     };
-    struct Entry {
-        std::uint64_t used = 0; // when it was last drawn, to pick the one to replace
-        Rgb ink = 0, box = 0;
-        int length = 0;
-        char text[48];
-        std::vector<Rgb> pixels;
+    struct alignas(64) Block {
+        unsigned char bytes[64];
     };
     std::array<Set, kSets> sets_;
-    std::array<Entry, kWays * kSets> entries_;
+    std::array<std::vector<Block>, kWays * kSets> blocks_; // each entry's header, then its pixels
     std::uint64_t clock_ = 0;
+    Header* last_ = nullptr; // the entry drawn last
 };
 
 TextCache& textCache() {
@@ -322,39 +387,37 @@ TextCache& textCache() {
     return cache;
 }
 
-// Copies n pixels, n at least 4: four at a time, the last four ending at the row's end, perhaps
-// storing some a second time.
-inline void copyFours(Rgb* to, const Rgb* from, int n) {
-    for (int i = 0; i < n - 4; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 4), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 4)));
-}
-
+// Copies the rows of a box n pixels wide, four at a time, the last four ending at the row's end,
+// perhaps storing some a second time; fewer than four one by one. The width's case is decided
+// once, not on every row.
 void copyRows(Rgb* to, std::ptrdiff_t stride, const Rgb* from, int width, int n, int rows) {
-    for (int r = 0; r < rows; ++r, from += width, to += stride) {
-        if (n >= 4) {
-            copyFours(to, from, n);
-        } else {
+    const auto four = [](Rgb* t, const Rgb* f) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t), _mm_loadu_si128(reinterpret_cast<const __m128i*>(f)));
+    };
+    if (n < 4) {
+        for (int r = 0; r < rows; ++r, from += width, to += stride)
             for (int i = 0; i < n; ++i) to[i] = from[i];
-        }
+        return;
+    }
+    for (int r = 0; r < rows; ++r, from += width, to += stride) {
+        for (int i = 0; i < n - 4; i += 4) four(to + i, from + i);
+        four(to + n - 4, from + n - 4);
     }
 }
 
 // The same eight at a time, where the processor has them: half the stores.
 __attribute__((target("avx2"))) void copyRowsWide(Rgb* to, std::ptrdiff_t stride, const Rgb* from, int width, int n,
                                                   int rows) {
+    if (n < 8) {
+        copyRows(to, stride, from, width, n, rows);
+        return;
+    }
     for (int r = 0; r < rows; ++r, from += width, to += stride) {
-        if (n >= 8) {
-            for (int i = 0; i < n - 8; i += 8)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
-                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n - 8),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - 8)));
-        } else if (n >= 4) {
-            copyFours(to, from, n);
-        } else {
-            for (int i = 0; i < n; ++i) to[i] = from[i];
-        }
+        for (int i = 0; i < n - 8; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n - 8),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - 8)));
     }
 }
 
@@ -364,8 +427,8 @@ const bool kWide = [] {
 }();
 
 // The rows top..bottom of a kept box drawn at (x, y), limited to the clip's columns.
-void copyBox(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, int top, int bottom,
-             Kept kept) {
+inline void copyBox(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, int top, int bottom,
+                    TextCache::Kept kept) {
     const int left = std::max(x, clip.left), right = std::min(x + kept.width, clip.right);
     if (left >= right) return;
     const Rgb* from = kept.pixels + static_cast<std::ptrdiff_t>(top - y) * kept.width + (left - x);
@@ -373,24 +436,34 @@ void copyBox(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y,
     (kWide ? copyRowsWide : copyRows)(to, stride, from, kept.width, right - left, bottom - top);
 }
 
-} // namespace
-
-void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
-                Rgb box) {
-    const int top = std::max(y, clip.top), bottom = std::min(y + kLineHeight, clip.bottom);
-    if (top >= bottom || text.empty()) return;
-    TextCache& cache = textCache();
-    const std::uint64_t key = keyOf(text, ink, box);
-    if (const Kept hit = cache.find(key, text, ink, box); hit.pixels) {
-        copyBox(pixels, stride, clip, x, y, top, bottom, hit);
-        return;
-    }
+// A text not kept yet, or one that cannot be: apart from the hits, so that their path stays short.
+__attribute__((noinline)) void drawNew(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, std::string_view text,
+                                       int x, int y, int top, int bottom, std::uint64_t tag, std::uint64_t word,
+                                       std::uint64_t colours) {
     const Font& font = Font::program();
-    if (const Kept made = cache.make(key, text, ink, box, font); made.pixels) {
+    if (const TextCache::Kept made = textCache().make(tag, text, word, colours, font); made.pixels) {
         copyBox(pixels, stride, clip, x, y, top, bottom, made);
         return;
     }
-    drawText(pixels, stride, clip, x, y, top, bottom, text, font, ink, box);
+    drawText(pixels, stride, clip, x, y, top, bottom, text, font, static_cast<Rgb>(colours >> 32),
+             static_cast<Rgb>(colours));
+}
+
+} // namespace
+
+void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, std::string_view text, int x, int y, Rgb ink,
+                Rgb box) {
+    const int top = std::max(y, clip.top), bottom = std::min(y + kLineHeight, clip.bottom);
+    const std::size_t n = text.size();
+    if (top >= bottom || n == 0) return;
+    const std::uint64_t colours = std::uint64_t{ink} << 32 | box;
+    const std::uint64_t word = wordOf(text.data(), n), tag = tagOf(word, n, colours);
+    if (n <= kLongest)
+        if (const TextCache::Kept hit = textCache().find(tag, text.data(), n, word, colours); hit.pixels) {
+            copyBox(pixels, stride, clip, x, y, top, bottom, hit);
+            return;
+        }
+    drawNew(pixels, stride, clip, text, x, y, top, bottom, tag, word, colours);
 }
 
 } // namespace tk::platform

@@ -13,7 +13,9 @@ namespace tk::platform {
 // glyphs' lit pixels in ink, including those that overhang the box on either side. Its cost grows
 // with the rows of clip the line covers; rows outside clip are never looked at. A text drawn before
 // in the same colours, with its ink inside its box, is copied from the box kept the first time.
-void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, std::string_view text, Rgb ink,
+// The text comes before the position so that all of it is passed in registers: a view passed on
+// the stack is stored as two words and read back as one, which stalls every call.
+void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, std::string_view text, int x, int y, Rgb ink,
                 Rgb box);
 
 } // namespace tk::platform

@@ -41,6 +41,8 @@ describe() {
   FillAndFrameOnly) echo "fill + frame alone" ;;
   ComputeRegression) echo "Regression Analyzer arithmetic alone (no drawing)" ;;
   ComputeFrequency) echo "Frequency Analyzer arithmetic alone (no drawing)" ;;
+  ComputeFrequencyChartAllDraws) echo "Frequency Chart arithmetic alone, all 1,000 draws (no drawing)" ;;
+  ComputeTrendGraph600Draws) echo "trend graph arithmetic alone, 600 draws (no drawing)" ;;
   TextLine) echo "one line of 40 characters" ;;
   TextLineInTwoBands) echo "the same line in two calls, each clipped to 8 of its 16 rows" ;;
   TextLabels) echo "eight short labels and figures" ;;

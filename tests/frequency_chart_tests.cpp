@@ -1,6 +1,7 @@
 // The frequency chart: counts from the first draw to the end draw, the count scale, the axis walk
 // and the bars as the window draws them.
 #include <algorithm>
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,17 @@ TEST(FrequencyChart, TheWholeHistoryFromItsSmallestToItsLargestCount) {
     EXPECT_EQ(chart.bars[2].top, 356);
     EXPECT_FALSE(chart.bars[2].levelLine);
     EXPECT_LE(chart.bars[15].top, 25);
+}
+
+// The counts are taken four draws at a time into separate counters: every end draw, whether or
+// not its count of draws is a multiple of four, must give the tally of its draws one by one.
+TEST(FrequencyChart, CountsOfEveryEndDrawAreTheTallyOfItsDraws) {
+    std::array<int, 40> tally{};
+    for (int end = 0; end < History.TotalDraws; ++end) {
+        for (const std::uint8_t v : History.byNumber(end + 1).n) ++tally[v];
+        const FrequencyChart chart = ComputeFrequencyChart(History, end);
+        for (int n = 0; n <= 39; ++n) ASSERT_EQ(chart.counts[n], tally[static_cast<std::size_t>(n)]) << "end " << end << ", number " << n;
+    }
 }
 
 TEST(FrequencyChart, EqualCountsForEveryNumberStillGiveAFiniteScale) {

@@ -48,6 +48,32 @@ TEST(BuiltinHistory, EveryDrawIsFiveDistinctNumbersOrEmpty) {
     EXPECT_FALSE(d(40, 1, 2, 3, 4).wellFormed());
 }
 
+// contains tests four numbers at once as the bytes of a word: any byte, in any place, and any
+// number (out of range ones included) must give what comparing the five one by one gives.
+TEST(DrawContains, EqualsComparingTheFiveOneByOne) {
+    std::uint32_t state = 2463534242u;
+    const auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int k = 0; k < 4000; ++k) {
+        Draw draw;
+        // Mostly lottery numbers and zeros, sometimes any byte: the borrow between bytes matters
+        // next to a zero and next to 0x80 and above.
+        for (std::uint8_t& v : draw.n) v = static_cast<std::uint8_t>(k % 4 == 0 ? next() : next() % 41);
+        for (int number = -2; number <= 258; ++number) {
+            bool expected = false;
+            if (number > 0)
+                for (const std::uint8_t v : draw.n) expected = expected || v == number;
+            ASSERT_EQ(draw.contains(number), expected) << "number " << number << " in " << int{draw.n[0]} << ' '
+                                                       << int{draw.n[1]} << ' ' << int{draw.n[2]} << ' '
+                                                       << int{draw.n[3]} << ' ' << int{draw.n[4]};
+        }
+    }
+}
+
 TEST(BuiltinHistory, PeriodBlocksCoverTheYearTableOnce) {
     int covered = 0;
     for (int k = 1; k <= 5; ++k) {

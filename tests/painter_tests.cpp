@@ -219,10 +219,14 @@ TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
 // starts with a different colour in every pixel, so a pixel beside the box that is overwritten
 // shows; tall boxes of nearly whole rows and small ones alike.
 TEST(Surface, FilledBoxIsItsBrushUnderItsBandsWholeAndCut) {
+    // Small boxes, and every tenth one the size of a window: a large box draws its sides with the
+    // rows of its brush.
     Random next{88172645u};
     const auto pattern = [](int x, int y) { return rgb(x, y, (x * 7 + y * 3) & 0xff); };
     for (int k = 0; k < 600; ++k) {
-        const int width = 40 + next(100), height = 20 + next(60), pen = 1 + next(5);
+        const bool large = k % 10 == 0;
+        const int width = large ? 560 + next(100) : 40 + next(100), height = large ? 300 + next(150) : 20 + next(60);
+        const int pen = 1 + next(5);
         Surface s(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) s.data()[y * s.stride() + x] = pattern(x, y);

@@ -90,13 +90,30 @@ TEST(TextRaster, EqualsTheSpanBySpanPixelsInEveryClip) {
                 for (const Rect& clip : clips) {
                     Canvas expected = canvas, actual = canvas;
                     referenceText(expected.pixels.data(), expected.stride, clip, x, y, text, ink, box);
-                    RasterText(actual.pixels.data(), actual.stride, clip, x, y, text, ink, box);
+                    RasterText(actual.pixels.data(), actual.stride, clip, text, x, y, ink, box);
                     ASSERT_TRUE(actual.pixels == expected.pixels)
                         << "text \"" << text.substr(0, 12) << "\" at (" << x << ", " << y << "), clip " << clip.left << ","
                         << clip.top << " - " << clip.right << "," << clip.bottom;
                 }
             }
         }
+}
+
+// Texts of one length that differ in a single byte, each drawn right after the other: a kept box
+// must be told apart by every byte of its text, wherever in the text the difference lies.
+TEST(TextRaster, TextsDifferingInOneByteEachDrawTheirOwnPixels) {
+    const Font& font = Font::program();
+    const std::string base = "Freq=14.23%{12.82%}";
+    const Rgb ink = rgb(0, 128, 0), box = rgb(192, 192, 192);
+    for (std::size_t length = 1; length <= base.size(); ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (const std::string& text : {base.substr(0, length), base.substr(0, at) + '#' + base.substr(at + 1, length - at - 1)}) {
+                Canvas expected(font.textWidth(text) + 8, kLineHeight), actual = expected;
+                const Rect clip{0, 0, expected.width, expected.height};
+                referenceText(expected.pixels.data(), expected.stride, clip, 4, 0, text, ink, box);
+                RasterText(actual.pixels.data(), actual.stride, clip, text, 4, 0, ink, box);
+                ASSERT_TRUE(actual.pixels == expected.pixels) << "text \"" << text << "\"";
+            }
 }
 
 // More texts than are kept, twice over: each replaced box must be drawn anew, at its own width.
@@ -109,7 +126,7 @@ TEST(TextRaster, ManyDistinctTextsEachDrawTheirOwnPixels) {
             Canvas expected(font.textWidth(text) + 20, 24), actual = expected;
             const Rect clip{0, 2, expected.width, 20};
             referenceText(expected.pixels.data(), expected.stride, clip, 8, 4, text, ink, box);
-            RasterText(actual.pixels.data(), actual.stride, clip, 8, 4, text, ink, box);
+            RasterText(actual.pixels.data(), actual.stride, clip, text, 8, 4, ink, box);
             ASSERT_TRUE(actual.pixels == expected.pixels) << "text \"" << text << "\", pass " << pass;
         }
 }

@@ -1,5 +1,7 @@
 // The trend graph: its count and date texts, the random walk of the tested number, and the line
 // as the window draws it.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "analyses/TrendGraph.h"
@@ -47,6 +49,24 @@ TEST(TrendGraph, FiveHitsInThirtyNineDrawsKeepTheLineLevel) {
     EXPECT_EQ(g.line[1].y, 213);
     EXPECT_TRUE(g.line.back().y == 219 || g.line.back().y == 220) << g.line.back().y;
     EXPECT_EQ(g.countText, "39  Draws");
+}
+
+// The walk step by step, each point its level truncated, for any start and limit, a limit at or
+// before the start included.
+TEST(TrendGraph, TheLineIsTheWalkOfEveryPlottedDraw) {
+    struct Case {
+        int start, limit, tested;
+    };
+    for (const Case& c : {Case{0, 1000, 15}, Case{0, 599, 2}, Case{400, 1000, 27}, Case{401, 1000, 39}, Case{998, 1000, 16},
+                          Case{500, 500, 5}, Case{600, 400, 5}}) {
+        std::vector<TrendPoint> walk{{7, 220}};
+        double level = TrendStartLevel;
+        for (int d = c.start; d < std::min(c.start + 600, c.limit); ++d) {
+            level += History.byNumber(d + 1).contains(c.tested) ? HitStep : MissStep;
+            walk.push_back({walk.back().x + 1, static_cast<int>(std::trunc(level))});
+        }
+        EXPECT_EQ(ComputeTrendGraph(History, c.start, c.limit, c.tested).line, walk) << c.start << ".." << c.limit;
+    }
 }
 
 class TrendGraphView : public ProgramTest {
