@@ -41,12 +41,17 @@ platform::Window& ProgramTest::front() { return *platform::WindowSystem::front()
 int ProgramTest::pixelsOffAFreshPaint() {
     settle();
     platform::Surface& s = pixels();
-    const std::vector<platform::Rgb> shown(s.data(), s.data() + s.width() * s.height());
+    // Pixel by pixel, not the surface's memory: its rows are padded past the width.
+    std::vector<platform::Rgb> shown;
+    shown.reserve(static_cast<std::size_t>(s.width() * s.height()));
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) shown.push_back(s.pixel(x, y));
     s.fill(platform::kClassBackground);
     front().invalidateAll();
     settle();
     int differing = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != s.data()[i];
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) differing += shown[static_cast<std::size_t>(y * s.width() + x)] != s.pixel(x, y);
     return differing;
 }
 
