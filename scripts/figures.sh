@@ -43,6 +43,7 @@ describe() {
   ComputeFrequency) echo "Frequency Analyzer arithmetic alone (no drawing)" ;;
   ComputeFrequencyChartAllDraws) echo "Frequency Chart arithmetic alone, all 1,000 draws (no drawing)" ;;
   ComputeTrendGraph600Draws) echo "trend graph arithmetic alone, 600 draws (no drawing)" ;;
+  DottedGuides) echo "39 dotted guide rows, 15 to 585 pixels long" ;;
   TextLine) echo "one line of 40 characters" ;;
   TextLineInTwoBands) echo "the same line in two calls, each clipped to 8 of its 16 rows" ;;
   TextLabels) echo "eight short labels and figures" ;;
