@@ -414,28 +414,28 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
     const int w = pen.width;
     const int lo = -(w / 2), hi = (w - 1) / 2;
     const int l = left, r = right - 1, t = top, b = bottom - 1; // the outline's centre lines
-    // The brush, then the pen over it.
+    // The brush, then the pen over it: the side bands, then the top and bottom bands, which span
+    // every column of the outline.
     if (static_cast<long>(right - left) * (bottom - top) < kLargeBox) {
         fillRect(left, top, right, bottom, brush.colour);
-        fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
-        fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
         fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
         fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
-        return;
-    }
-    // A large box draws its side bands with each row of the brush, while the row is in the cache:
-    // as columns afterwards they would find the rows of a box the size of the window long gone to
-    // the slower caches (a small box stays in the nearest cache, and its bands are cheaper as columns). Only the bands' pixels on the brush's rows are drawn there; the rest lie
-    // under the top and bottom bands, which span every column of the outline.
-    const auto clipped = [&](int from, int to) { return std::pair{std::max(from, clip_.left), std::min(to, clip_.right)}; };
-    const auto [fillFrom, fillTo] = clipped(left, right);
-    const auto [leftFrom, leftTo] = clipped(l + lo, l + hi + 1);
-    const auto [rightFrom, rightTo] = clipped(r + lo, r + hi + 1);
-    for (int y = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom); y < end; ++y) {
-        Rgb* const row = at(0, y);
-        if (fillFrom < fillTo) fillRow(row + fillFrom, static_cast<std::size_t>(fillTo - fillFrom), brush.colour);
-        for (int x = leftFrom; x < leftTo; ++x) row[x] = pen.colour;
-        for (int x = rightFrom; x < rightTo; ++x) row[x] = pen.colour;
+    } else {
+        // A box the size of the window draws its side bands with each row of the brush, while the
+        // row is in the cache: as columns afterwards they would find its rows long gone to the
+        // slower caches (a small box stays in the nearest cache, and its bands are cheaper as
+        // columns). Only the bands' pixels on the brush's rows are drawn here; the rest lie under
+        // the top and bottom bands.
+        const auto clipped = [&](int from, int to) { return std::pair{std::max(from, clip_.left), std::min(to, clip_.right)}; };
+        const auto [fillFrom, fillTo] = clipped(left, right);
+        const auto [leftFrom, leftTo] = clipped(l + lo, l + hi + 1);
+        const auto [rightFrom, rightTo] = clipped(r + lo, r + hi + 1);
+        for (int y = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom); y < end; ++y) {
+            Rgb* const row = at(0, y);
+            if (fillFrom < fillTo) fillRow(row + fillFrom, static_cast<std::size_t>(fillTo - fillFrom), brush.colour);
+            for (int x = leftFrom; x < leftTo; ++x) row[x] = pen.colour;
+            for (int x = rightFrom; x < rightTo; ++x) row[x] = pen.colour;
+        }
     }
     fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
     fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
