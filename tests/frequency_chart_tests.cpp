@@ -2,6 +2,8 @@
 // and the bars as the window draws them.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -67,14 +69,58 @@ TEST(FrequencyChart, TheWholeHistoryFromItsSmallestToItsLargestCount) {
     EXPECT_LE(chart.bars[15].top, 25);
 }
 
-// The counts are taken four draws at a time into separate counters: every end draw, whether or
-// not its count of draws is a multiple of four, must give the tally of its draws one by one.
+// The counts are taken four draws at a time into separate counters, and from 512 draws on two
+// numbers at a time: every end draw, whether or not its count of draws is a multiple of four or
+// its count of numbers even, must give the tally of its draws one by one.
 TEST(FrequencyChart, CountsOfEveryEndDrawAreTheTallyOfItsDraws) {
     std::array<int, 40> tally{};
     for (int end = 0; end < History.TotalDraws; ++end) {
         for (const std::uint8_t v : History.byNumber(end + 1).n) ++tally[v];
         const FrequencyChart chart = ComputeFrequencyChart(History, end);
         for (int n = 0; n <= 39; ++n) ASSERT_EQ(chart.counts[n], tally[static_cast<std::size_t>(n)]) << "end " << end << ", number " << n;
+    }
+}
+
+// Runs of random draws, a few of them empty, from lengths either side of where the counting
+// changes its way up to the largest archive, some starting part way into it, each added in two
+// parts to the counts: every count must be the tally one by one. The last 12,000 draws are one
+// draw over and over, so that a single pair's counter runs far past a byte.
+TEST(NumberCounts, EveryRunAddsTheTallyOfItsDrawsOneByOne) {
+    std::uint32_t seed = 88172645u;
+    const auto next = [&](int n) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    };
+    std::vector<Draw> draws(kMaxDraws);
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        if (i >= draws.size() - 12000) {
+            draws[i].n = {3, 17, 22, 30, 39};
+            continue;
+        }
+        if (next(40) == 0) continue; // an empty entry counts five times for index 0
+        std::uint64_t seen = 0;
+        for (std::uint8_t& v : draws[i].n) {
+            int x = 0;
+            do x = next(39) + 1;
+            while (seen >> x & 1);
+            seen |= std::uint64_t{1} << x;
+            v = static_cast<std::uint8_t>(x);
+        }
+    }
+    struct Run {
+        int start, length, split;
+    };
+    for (const Run run : {Run{0, 0, 0}, Run{0, 1, 0}, Run{5, 511, 511}, Run{0, 512, 0}, Run{1, 513, 513}, Run{3, 514, 1},
+                          Run{0, 1001, 500}, Run{7, 4099, 2048}, Run{0, kMaxDraws, 600}, Run{1, kMaxDraws - 1, kMaxDraws - 600}}) {
+        std::array<int, 40> tally{};
+        for (int i = run.start; i < run.start + run.length; ++i)
+            for (const std::uint8_t v : draws[static_cast<std::size_t>(i)].n) ++tally[v];
+        NumberCounts counts;
+        counts.addRun(&draws[static_cast<std::size_t>(run.start)], run.split);
+        counts.addRun(&draws[static_cast<std::size_t>(run.start + run.split)], run.length - run.split);
+        for (int n = 0; n <= 39; ++n)
+            EXPECT_EQ(counts[n], static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]))
+                << "start " << run.start << ", " << run.length << " draws, number " << n;
     }
 }
 
