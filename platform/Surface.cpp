@@ -182,9 +182,24 @@ using SegmentFn = void (*)(Rgb*, std::ptrdiff_t, int, int, int, int, Rgb);
 constexpr SegmentFn kSolidSegment[] = {solidSegment<1>, solidSegment<2>, solidSegment<3>, solidSegment<4>, solidSegment<5>};
 constexpr int kWidestPen = 5;
 
-// From this many pixels on, a framed box draws its sides row by row with its brush
-// (Surface::rectangle): half a megabyte, half the size of the second-level caches of today.
+// From this many pixels on, a framed box fills its brush a block of rows at a time and draws its
+// sides with each block (Surface::largeBox): half a megabyte, half the size of the second-level
+// caches of today.
 constexpr long kLargeBox = 128 * 1024;
+constexpr int kBlockRows = 64;
+// The most pixels between one row's brush and the next's that a block's fill passes over and
+// puts back; a box that leaves more is filled a row at a time.
+constexpr int kMostKept = 8;
+
+// n pixels from p as one string store, which the processor writes a whole cache line at a time
+// without reading the line first.
+[[gnu::always_inline]] inline void storeRun(Rgb* p, std::size_t n, Rgb colour) {
+#if defined(__x86_64__)
+    asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(colour) : "memory");
+#else
+    std::fill_n(p, n, colour);
+#endif
+}
 
 } // namespace
 
@@ -421,24 +436,59 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
         fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
         fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
     } else {
-        // A box the size of the window draws its side bands with each row of the brush, while the
-        // row is in the cache: as columns afterwards they would find its rows long gone to the
-        // slower caches (a small box stays in the nearest cache, and its bands are cheaper as
-        // columns). Only the bands' pixels on the brush's rows are drawn here; the rest lie under
-        // the top and bottom bands.
-        const auto clipped = [&](int from, int to) { return std::pair{std::max(from, clip_.left), std::min(to, clip_.right)}; };
-        const auto [fillFrom, fillTo] = clipped(left, right);
-        const auto [leftFrom, leftTo] = clipped(l + lo, l + hi + 1);
-        const auto [rightFrom, rightTo] = clipped(r + lo, r + hi + 1);
-        for (int y = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom); y < end; ++y) {
-            Rgb* const row = at(0, y);
-            if (fillFrom < fillTo) fillRow(row + fillFrom, static_cast<std::size_t>(fillTo - fillFrom), brush.colour);
-            for (int x = leftFrom; x < leftTo; ++x) row[x] = pen.colour;
-            for (int x = rightFrom; x < rightTo; ++x) row[x] = pen.colour;
-        }
+        largeBox(left, top, right, bottom, {l + lo, l + hi + 1}, {r + lo, r + hi + 1}, pen.colour, brush.colour);
     }
     fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
     fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
+}
+
+// A box the size of the window draws its side bands with its brush, a block of rows at a time
+// while the rows are in the cache: as columns afterwards they would find its rows long gone to the
+// slower caches (a small box stays in the nearest cache, and its bands are cheaper as columns).
+// Only the bands' pixels on the brush's rows are drawn here; the rest lie under the top and bottom
+// bands. Each block's brush is one string store through its rows, over the pixels between them
+// too: a fill per row pays the string store's start on every row and must read the partial cache
+// lines at its ends. The visible pixels it passes over that no side band covers are put back.
+void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush) {
+    const auto clipped = [&](Columns c) { return Columns{std::max(c.from, clip_.left), std::min(c.to, clip_.right)}; };
+    const Columns fill = clipped({left, right}), lb = clipped(leftBand), rb = clipped(rightBand);
+    const int first = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom);
+    const auto bands = [&](Rgb* row) {
+        for (int x = lb.from; x < lb.to; ++x) row[x] = pen;
+        for (int x = rb.from; x < rb.to; ++x) row[x] = pen;
+    };
+    const auto banded = [&](int x) { return (x >= lb.from && x < lb.to) || (x >= rb.from && x < rb.to); };
+    // The pixels between a row's brush and the next row's: to the row's end (the padding past the
+    // width is never shown), then the next row's first columns.
+    int kept[kMostKept];
+    int keptCount = 0;
+    bool fewKept = fill.from < fill.to;
+    for (int x = fill.to; fewKept && x < stride_ + fill.from; ++x) {
+        const int column = x < stride_ ? x : x - stride_;
+        if (column >= width_ || banded(column)) continue;
+        if (keptCount == kMostKept) fewKept = false;
+        else kept[keptCount++] = column;
+    }
+    if (!fewKept) {
+        for (int y = first; y < end; ++y) {
+            Rgb* const row = at(0, y);
+            if (fill.from < fill.to) fillRow(row + fill.from, static_cast<std::size_t>(fill.to - fill.from), brush);
+            bands(row);
+        }
+        return;
+    }
+    Rgb saved[kBlockRows * kMostKept];
+    for (int y = first; y < end; y += kBlockRows) {
+        const int rows = std::min(kBlockRows, end - y);
+        for (int i = 0; i < rows; ++i)
+            for (int k = 0; k < keptCount; ++k) saved[i * keptCount + k] = at(0, y + i)[kept[k]];
+        storeRun(at(fill.from, y), static_cast<std::size_t>((rows - 1) * stride_ + (fill.to - fill.from)), brush);
+        for (int i = 0; i < rows; ++i) {
+            Rgb* const row = at(0, y + i);
+            for (int k = 0; k < keptCount; ++k) row[kept[k]] = saved[i * keptCount + k];
+            bands(row);
+        }
+    }
 }
 
 void Surface::textOut(int x, int y, std::string_view text, int count) {

@@ -127,6 +127,10 @@ private:
     template <bool Tested, int W>
     void solidPath(std::span<const Point> points, Rgb colour);
     bool insideClip(int left, int top, int right, int bottom, const Pen& pen) const; // far edges inclusive
+    struct Columns {
+        int from, to; // to excluded
+    };
+    void largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush);
 
     int width_, height_, stride_;
     std::vector<Rgb> pixels_;
