@@ -508,6 +508,16 @@ void Surface::blit(const Bitmap& source, int x, int y) {
                     count * sizeof(Rgb));
 }
 
+Bitmap Surface::grab(const Rect& area) const {
+    if (area.empty() || area.intersected(bounds_) != area) return {};
+    Bitmap b{area.right - area.left, area.bottom - area.top, {}};
+    b.pixels.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(&b.pixels[static_cast<std::size_t>((y - area.top) * b.width)], &pixels_[static_cast<std::size_t>(y * stride_ + area.left)],
+                    static_cast<std::size_t>(b.width) * sizeof(Rgb));
+    return b;
+}
+
 void Surface::setClip(const Rect& clip) { clip_ = clip.intersected(bounds_); }
 void Surface::clearClip() { clip_ = bounds_; }
 

@@ -107,6 +107,8 @@ public:
     void rectangle(int left, int top, int right, int bottom, const Pen& pen, const Brush& brush);
     void textOut(int x, int y, std::string_view text, int count);
     void blit(const Bitmap& source, int x, int y); // source copy, pixel for pixel
+    // The pixels of area, for a later blit; an empty bitmap unless area lies inside the surface.
+    Bitmap grab(const Rect& area) const;
 
     // Drawing is limited to this rectangle until clearClip (paint sets it to the invalid area).
     void setClip(const Rect& clip);
