@@ -65,10 +65,22 @@ private:
 
 void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40]) {
     thread_local KeptLabelRows kept;
+    const auto frame = [&s] { DrawFilledBox(s, 1, 1, 637, 439, 3, Red); };
     s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, 1, 1, 637, 439, 3, Red);
+    const Bitmap* const rows = kept.find(labelColours);
+    if (rows == nullptr) {
+        frame();
+    } else {
+        // The frame above and below the kept rows: the copy covers the frame's every pixel in them.
+        const Rect clip = s.clip();
+        s.setClip(clip.intersected({0, 0, s.width(), kLabelRows.top}));
+        frame();
+        s.setClip(clip.intersected({0, kLabelRows.bottom, s.width(), s.height()}));
+        frame();
+        s.setClip(clip);
+    }
     DrawLine(s, 38, 357, 630, 357, PenStyle::Solid, 3, DarkGreen);
-    if (const Bitmap* rows = kept.find(labelColours)) {
+    if (rows != nullptr) {
         s.blit(*rows, kLabelRows.left, kLabelRows.top);
     } else {
         drawLabels(s, labelColours);
