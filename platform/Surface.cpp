@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <immintrin.h>
 #include <utility>
 
 #include "platform/Font.h"
@@ -99,6 +100,26 @@ constexpr std::size_t kShortRow = 16;
     for (std::ptrdiff_t i = 0; i <= last; i += stride) fillRow(first + i, count, colour);
 }
 
+// Where the processor has them, sixteen pixels a store through a mask: the runs of a dotted row
+// repeat every 48 pixels, three stores with three masks. Returns the pixels drawn.
+const bool kMaskedStores = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+
+__attribute__((target("avx512f"))) int dottedRuns48(Rgb* p, int blocks, Rgb colour) {
+    // Pixel j of 48 lit while j % 6 < 3: 0b000111 repeated from bit 0.
+    constexpr std::uint64_t kLit = 0x71c71c71c71c71c7u; // bits 0..63 of the pattern
+    const __mmask16 m0 = static_cast<__mmask16>(kLit), m1 = static_cast<__mmask16>(kLit >> 16), m2 = static_cast<__mmask16>(kLit >> 32);
+    const __m512i c = _mm512_set1_epi32(static_cast<int>(colour));
+    for (int b = 0; b < blocks; ++b, p += 48) {
+        _mm512_mask_storeu_epi32(p, m0, c);
+        _mm512_mask_storeu_epi32(p + 16, m1, c);
+        _mm512_mask_storeu_epi32(p + 32, m2, c);
+    }
+    return blocks * 48;
+}
+
 // Columns left .. left + count - 1 of a row, each lit while (column - base) % 6 < 3 and left as
 // it is otherwise. Stores are what a dotted row costs: each run of three is one store of two
 // pixels and one of one, where pixel by pixel it is three.
@@ -111,6 +132,7 @@ void dottedRow(Rgb* row, int left, int count, int base, Rgb colour) {
         if (phase < 3) p[i] = colour;
         if (++phase == 6) phase = 0;
     }
+    if (kMaskedStores && count - i >= 48) i += dottedRuns48(p + i, (count - i) / 48, colour);
     const Rgb two[2] = {colour, colour};
     for (; i + 3 <= count; i += 6) {
         std::memcpy(p + i, two, sizeof two);

@@ -96,18 +96,19 @@ TEST(Surface, DottedLineLeavesGapsUntouchedAndIsAlwaysThin) {
 // from the start is lit while i % 6 < 3, and the pixels of the gaps keep whatever they held
 // (here a pattern of two colours drawn beforehand).
 TEST(Surface, DottedRowsKeepTheirPhaseAndTheirGaps) {
-    for (int from : {3, 40, 77, 90})
-        for (int to : {0, 10, 51, 96, 120})
+    // Rows of 48 pixels and more are drawn 48 at a time where the processor can.
+    for (int from : {3, 40, 77, 90, 181})
+        for (int to : {0, 10, 51, 96, 120, 250})
             for (int clipLeft : {0, 5, 30})
-                for (int clipRight : {100, 97, 64}) {
+                for (int clipRight : {100, 97, 64, 199, 256}) {
                     if (from == to) continue;
-                    Surface s(128, 3, kBack);
-                    for (int x = 0; x < 128; x += 5) DrawLine(s, x, 1, x + 2, 1, PenStyle::Solid, 1, Blue);
+                    Surface s(256, 3, kBack);
+                    for (int x = 0; x < 256; x += 5) DrawLine(s, x, 1, x + 2, 1, PenStyle::Solid, 1, Blue);
                     Surface before = s;
                     s.setClip({clipLeft, 0, clipRight, 3});
                     DrawLine(s, from, 1, to, 1, PenStyle::Dotted, 1, Magenta);
                     const int step = from < to ? 1 : -1;
-                    for (int x = 0; x < 128; ++x) {
+                    for (int x = 0; x < 256; ++x) {
                         const int i = (x - from) * step;
                         const bool lit = i >= 0 && i < std::abs(to - from) && i % 6 < 3 && x >= clipLeft && x < clipRight;
                         ASSERT_EQ(s.pixel(x, 1), lit ? Magenta : before.pixel(x, 1))
