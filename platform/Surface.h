@@ -12,7 +12,9 @@
 //  - textOut(x, y, text, count) draws the first count characters with their box's top-left
 //    corner at (x, y), on an opaque box of the background colour, one line box high.
 //  - Everything outside the surface, or outside the clip rectangle while one is set, is dropped.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -135,7 +137,20 @@ private:
     void largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush);
 
     int width_, height_, stride_;
-    std::vector<Rgb> pixels_;
+    // Each row starts a cache line, so that a column or a box's side touches one line a row
+    // wherever the stride puts it.
+    template <typename T>
+    struct LineAligned {
+        using value_type = T;
+        static constexpr std::align_val_t kAlign{64};
+        LineAligned() = default;
+        template <typename U>
+        LineAligned(const LineAligned<U>&) {}
+        T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+        void deallocate(T* p, std::size_t n) { ::operator delete(p, n * sizeof(T), kAlign); }
+        friend bool operator==(const LineAligned&, const LineAligned&) = default;
+    };
+    std::vector<Rgb, LineAligned<Rgb>> pixels_;
     Rect bounds_;
     Rect clip_;
     Pen pen_{};
