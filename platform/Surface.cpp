@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <immintrin.h>
 #include <utility>
 
 #include "platform/Font.h"
@@ -99,6 +100,26 @@ constexpr std::size_t kShortRow = 16;
     for (std::ptrdiff_t i = 0; i <= last; i += stride) fillRow(first + i, count, colour);
 }
 
+// Where the processor has them, sixteen pixels a store through a mask: the runs of a dotted row
+// repeat every 48 pixels, three stores with three masks. Returns the pixels drawn.
+const bool kMaskedStores = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+
+__attribute__((target("avx512f"))) int dottedRuns48(Rgb* p, int blocks, Rgb colour) {
+    // Pixel j of 48 lit while j % 6 < 3: 0b000111 repeated from bit 0.
+    constexpr std::uint64_t kLit = 0x71c71c71c71c71c7u; // bits 0..63 of the pattern
+    const __mmask16 m0 = static_cast<__mmask16>(kLit), m1 = static_cast<__mmask16>(kLit >> 16), m2 = static_cast<__mmask16>(kLit >> 32);
+    const __m512i c = _mm512_set1_epi32(static_cast<int>(colour));
+    for (int b = 0; b < blocks; ++b, p += 48) {
+        _mm512_mask_storeu_epi32(p, m0, c);
+        _mm512_mask_storeu_epi32(p + 16, m1, c);
+        _mm512_mask_storeu_epi32(p + 32, m2, c);
+    }
+    return blocks * 48;
+}
+
 // Columns left .. left + count - 1 of a row, each lit while (column - base) % 6 < 3 and left as
 // it is otherwise. Stores are what a dotted row costs: each run of three is one store of two
 // pixels and one of one, where pixel by pixel it is three.
@@ -111,6 +132,7 @@ void dottedRow(Rgb* row, int left, int count, int base, Rgb colour) {
         if (phase < 3) p[i] = colour;
         if (++phase == 6) phase = 0;
     }
+    if (kMaskedStores && count - i >= 48) i += dottedRuns48(p + i, (count - i) / 48, colour);
     const Rgb two[2] = {colour, colour};
     for (; i + 3 <= count; i += 6) {
         std::memcpy(p + i, two, sizeof two);
@@ -182,9 +204,24 @@ using SegmentFn = void (*)(Rgb*, std::ptrdiff_t, int, int, int, int, Rgb);
 constexpr SegmentFn kSolidSegment[] = {solidSegment<1>, solidSegment<2>, solidSegment<3>, solidSegment<4>, solidSegment<5>};
 constexpr int kWidestPen = 5;
 
-// From this many pixels on, a framed box draws its sides row by row with its brush
-// (Surface::rectangle): half a megabyte, half the size of the second-level caches of today.
+// From this many pixels on, a framed box fills its brush a block of rows at a time and draws its
+// sides with each block (Surface::largeBox): half a megabyte, half the size of the second-level
+// caches of today.
 constexpr long kLargeBox = 128 * 1024;
+constexpr int kBlockRows = 64;
+// The most pixels between one row's brush and the next's that a block's fill passes over and
+// puts back; a box that leaves more is filled a row at a time.
+constexpr int kMostKept = 8;
+
+// n pixels from p as one string store, which the processor writes a whole cache line at a time
+// without reading the line first.
+[[gnu::always_inline]] inline void storeRun(Rgb* p, std::size_t n, Rgb colour) {
+#if defined(__x86_64__)
+    asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(colour) : "memory");
+#else
+    std::fill_n(p, n, colour);
+#endif
+}
 
 } // namespace
 
@@ -421,24 +458,59 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
         fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
         fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
     } else {
-        // A box the size of the window draws its side bands with each row of the brush, while the
-        // row is in the cache: as columns afterwards they would find its rows long gone to the
-        // slower caches (a small box stays in the nearest cache, and its bands are cheaper as
-        // columns). Only the bands' pixels on the brush's rows are drawn here; the rest lie under
-        // the top and bottom bands.
-        const auto clipped = [&](int from, int to) { return std::pair{std::max(from, clip_.left), std::min(to, clip_.right)}; };
-        const auto [fillFrom, fillTo] = clipped(left, right);
-        const auto [leftFrom, leftTo] = clipped(l + lo, l + hi + 1);
-        const auto [rightFrom, rightTo] = clipped(r + lo, r + hi + 1);
-        for (int y = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom); y < end; ++y) {
-            Rgb* const row = at(0, y);
-            if (fillFrom < fillTo) fillRow(row + fillFrom, static_cast<std::size_t>(fillTo - fillFrom), brush.colour);
-            for (int x = leftFrom; x < leftTo; ++x) row[x] = pen.colour;
-            for (int x = rightFrom; x < rightTo; ++x) row[x] = pen.colour;
-        }
+        largeBox(left, top, right, bottom, {l + lo, l + hi + 1}, {r + lo, r + hi + 1}, pen.colour, brush.colour);
     }
     fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
     fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
+}
+
+// A box the size of the window draws its side bands with its brush, a block of rows at a time
+// while the rows are in the cache: as columns afterwards they would find its rows long gone to the
+// slower caches (a small box stays in the nearest cache, and its bands are cheaper as columns).
+// Only the bands' pixels on the brush's rows are drawn here; the rest lie under the top and bottom
+// bands. Each block's brush is one string store through its rows, over the pixels between them
+// too: a fill per row pays the string store's start on every row and must read the partial cache
+// lines at its ends. The visible pixels it passes over that no side band covers are put back.
+void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush) {
+    const auto clipped = [&](Columns c) { return Columns{std::max(c.from, clip_.left), std::min(c.to, clip_.right)}; };
+    const Columns fill = clipped({left, right}), lb = clipped(leftBand), rb = clipped(rightBand);
+    const int first = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom);
+    const auto bands = [&](Rgb* row) {
+        for (int x = lb.from; x < lb.to; ++x) row[x] = pen;
+        for (int x = rb.from; x < rb.to; ++x) row[x] = pen;
+    };
+    const auto banded = [&](int x) { return (x >= lb.from && x < lb.to) || (x >= rb.from && x < rb.to); };
+    // The pixels between a row's brush and the next row's: to the row's end (the padding past the
+    // width is never shown), then the next row's first columns.
+    int kept[kMostKept];
+    int keptCount = 0;
+    bool fewKept = fill.from < fill.to;
+    for (int x = fill.to; fewKept && x < stride_ + fill.from; ++x) {
+        const int column = x < stride_ ? x : x - stride_;
+        if (column >= width_ || banded(column)) continue;
+        if (keptCount == kMostKept) fewKept = false;
+        else kept[keptCount++] = column;
+    }
+    if (!fewKept) {
+        for (int y = first; y < end; ++y) {
+            Rgb* const row = at(0, y);
+            if (fill.from < fill.to) fillRow(row + fill.from, static_cast<std::size_t>(fill.to - fill.from), brush);
+            bands(row);
+        }
+        return;
+    }
+    Rgb saved[kBlockRows * kMostKept];
+    for (int y = first; y < end; y += kBlockRows) {
+        const int rows = std::min(kBlockRows, end - y);
+        for (int i = 0; i < rows; ++i)
+            for (int k = 0; k < keptCount; ++k) saved[i * keptCount + k] = at(0, y + i)[kept[k]];
+        storeRun(at(fill.from, y), static_cast<std::size_t>((rows - 1) * stride_ + (fill.to - fill.from)), brush);
+        for (int i = 0; i < rows; ++i) {
+            Rgb* const row = at(0, y + i);
+            for (int k = 0; k < keptCount; ++k) row[kept[k]] = saved[i * keptCount + k];
+            bands(row);
+        }
+    }
 }
 
 void Surface::textOut(int x, int y, std::string_view text, int count) {
@@ -456,6 +528,16 @@ void Surface::blit(const Bitmap& source, int x, int y) {
     for (int row = top; row < bottom; ++row)
         std::memcpy(at(left, row), &source.pixels[static_cast<std::size_t>((row - y) * source.width + (left - x))],
                     count * sizeof(Rgb));
+}
+
+Bitmap Surface::grab(const Rect& area) const {
+    if (area.empty() || area.intersected(bounds_) != area) return {};
+    Bitmap b{area.right - area.left, area.bottom - area.top, {}};
+    b.pixels.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(&b.pixels[static_cast<std::size_t>((y - area.top) * b.width)], &pixels_[static_cast<std::size_t>(y * stride_ + area.left)],
+                    static_cast<std::size_t>(b.width) * sizeof(Rgb));
+    return b;
 }
 
 void Surface::setClip(const Rect& clip) { clip_ = clip.intersected(bounds_); }

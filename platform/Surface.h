@@ -12,7 +12,9 @@
 //  - textOut(x, y, text, count) draws the first count characters with their box's top-left
 //    corner at (x, y), on an opaque box of the background colour, one line box high.
 //  - Everything outside the surface, or outside the clip rectangle while one is set, is dropped.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -107,6 +109,8 @@ public:
     void rectangle(int left, int top, int right, int bottom, const Pen& pen, const Brush& brush);
     void textOut(int x, int y, std::string_view text, int count);
     void blit(const Bitmap& source, int x, int y); // source copy, pixel for pixel
+    // The pixels of area, for a later blit; an empty bitmap unless area lies inside the surface.
+    Bitmap grab(const Rect& area) const;
 
     // Drawing is limited to this rectangle until clearClip (paint sets it to the invalid area).
     void setClip(const Rect& clip);
@@ -127,9 +131,26 @@ private:
     template <bool Tested, int W>
     void solidPath(std::span<const Point> points, Rgb colour);
     bool insideClip(int left, int top, int right, int bottom, const Pen& pen) const; // far edges inclusive
+    struct Columns {
+        int from, to; // to excluded
+    };
+    void largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush);
 
     int width_, height_, stride_;
-    std::vector<Rgb> pixels_;
+    // Each row starts a cache line, so that a column or a box's side touches one line a row
+    // wherever the stride puts it.
+    template <typename T>
+    struct LineAligned {
+        using value_type = T;
+        static constexpr std::align_val_t kAlign{64};
+        LineAligned() = default;
+        template <typename U>
+        LineAligned(const LineAligned<U>&) {}
+        T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+        void deallocate(T* p, std::size_t n) { ::operator delete(p, n * sizeof(T), kAlign); }
+        friend bool operator==(const LineAligned&, const LineAligned&) = default;
+    };
+    std::vector<Rgb, LineAligned<Rgb>> pixels_;
     Rect bounds_;
     Rect clip_;
     Pen pen_{};

@@ -1,25 +1,90 @@
 #include "shell/BarChartFrame.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "history/Format.h"
+#include "platform/Font.h"
 
 namespace tk {
 
 namespace {
-int labelX(int n) { return BarX(n) - 4; } // under the bar
-} // namespace
+using platform::Bitmap;
+using platform::Rect;
 
-void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40]) {
-    s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, 1, 1, 637, 439, 3, Red);
-    DrawLine(s, 38, 357, 630, 357, PenStyle::Solid, 3, DarkGreen);
+int labelX(int n) { return BarX(n) - 4; } // under the bar
+constexpr int kLabelTop = 363, kSecondLabelTop = 376;
+
+void drawLabels(Surface& s, const Rgb (&labelColours)[40]) {
     for (int n = 1; n <= 39; ++n) {
         // Two characters read downwards under each bar.
         const std::string label = RightAligned(n, 2);
         s.setTextColour(labelColours[n]);
-        DrawText(s, labelX(n), 363, label, 1);
-        DrawText(s, labelX(n), 376, std::string_view(label).substr(1), 1);
+        DrawText(s, labelX(n), kLabelTop, label, 1);
+        DrawText(s, labelX(n), kSecondLabelTop, std::string_view(label).substr(1), 1);
+    }
+}
+
+// The rows of the labels, across the frame and its sides. Before the labels only the frame has
+// drawn there, from constants, so these rows are the same pixels in every paint with the same
+// label colours: they are drawn once for each set, kept, and copied from then on, one copy of
+// whole rows in place of 78 small texts.
+constexpr Rect kLabelRows{0, kLabelTop, 638, kSecondLabelTop + platform::kLineHeight};
+
+class KeptLabelRows {
+public:
+    const Bitmap* find(const Rgb (&colours)[40]) const {
+        for (const Entry& e : entries_)
+            if (!e.rows.pixels.empty() && std::equal(std::begin(colours), std::end(colours), e.colours.begin())) return &e.rows;
+        return nullptr;
+    }
+    // Keeps the rows as the surface has them just after its labels were drawn, if all of them
+    // were drawn: the clip held them and the surface is large enough.
+    void keep(const Surface& s, const Rgb (&colours)[40]) {
+        if (s.clip().intersected(kLabelRows) != kLabelRows) return;
+        Bitmap rows = s.grab(kLabelRows);
+        if (rows.pixels.empty()) return;
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        std::copy(std::begin(colours), std::end(colours), e.colours.begin());
+        e.rows = std::move(rows);
+    }
+
+private:
+    // A set for each of the four charts, so that switching between them keeps all four.
+    struct Entry {
+        std::array<Rgb, 40> colours{};
+        Bitmap rows;
+    };
+    std::array<Entry, 4> entries_;
+    std::size_t next_ = 0;
+};
+} // namespace
+
+void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40]) {
+    thread_local KeptLabelRows kept;
+    const auto frame = [&s] { DrawFilledBox(s, 1, 1, 637, 439, 3, Red); };
+    s.setBackgroundColour(LightGrey);
+    const Bitmap* const rows = kept.find(labelColours);
+    if (rows == nullptr) {
+        frame();
+    } else {
+        // The frame above and below the kept rows: the copy covers the frame's every pixel in them.
+        const Rect clip = s.clip();
+        s.setClip(clip.intersected({0, 0, s.width(), kLabelRows.top}));
+        frame();
+        s.setClip(clip.intersected({0, kLabelRows.bottom, s.width(), s.height()}));
+        frame();
+        s.setClip(clip);
+    }
+    DrawLine(s, 38, 357, 630, 357, PenStyle::Solid, 3, DarkGreen);
+    if (rows != nullptr) {
+        s.blit(*rows, kLabelRows.left, kLabelRows.top);
+    } else {
+        drawLabels(s, labelColours);
+        kept.keep(s, labelColours);
     }
     DrawLine(s, 40, 5, 40, 356, PenStyle::Solid, 3, DarkGreen);
 }

@@ -96,18 +96,19 @@ TEST(Surface, DottedLineLeavesGapsUntouchedAndIsAlwaysThin) {
 // from the start is lit while i % 6 < 3, and the pixels of the gaps keep whatever they held
 // (here a pattern of two colours drawn beforehand).
 TEST(Surface, DottedRowsKeepTheirPhaseAndTheirGaps) {
-    for (int from : {3, 40, 77, 90})
-        for (int to : {0, 10, 51, 96, 120})
+    // Rows of 48 pixels and more are drawn 48 at a time where the processor can.
+    for (int from : {3, 40, 77, 90, 181})
+        for (int to : {0, 10, 51, 96, 120, 250})
             for (int clipLeft : {0, 5, 30})
-                for (int clipRight : {100, 97, 64}) {
+                for (int clipRight : {100, 97, 64, 199, 256}) {
                     if (from == to) continue;
-                    Surface s(128, 3, kBack);
-                    for (int x = 0; x < 128; x += 5) DrawLine(s, x, 1, x + 2, 1, PenStyle::Solid, 1, Blue);
+                    Surface s(256, 3, kBack);
+                    for (int x = 0; x < 256; x += 5) DrawLine(s, x, 1, x + 2, 1, PenStyle::Solid, 1, Blue);
                     Surface before = s;
                     s.setClip({clipLeft, 0, clipRight, 3});
                     DrawLine(s, from, 1, to, 1, PenStyle::Dotted, 1, Magenta);
                     const int step = from < to ? 1 : -1;
-                    for (int x = 0; x < 128; ++x) {
+                    for (int x = 0; x < 256; ++x) {
                         const int i = (x - from) * step;
                         const bool lit = i >= 0 && i < std::abs(to - from) && i % 6 < 3 && x >= clipLeft && x < clipRight;
                         ASSERT_EQ(s.pixel(x, 1), lit ? Magenta : before.pixel(x, 1))
@@ -220,7 +221,8 @@ TEST(Surface, FilledBoxAndBoxFrameShareTheirOutline) {
 // shows; tall boxes of nearly whole rows and small ones alike.
 TEST(Surface, FilledBoxIsItsBrushUnderItsBandsWholeAndCut) {
     // Small boxes, and every tenth one the size of a window: a large box draws its sides with the
-    // rows of its brush.
+    // rows of its brush, and one that ends a few pixels short of the surface's right edge fills
+    // through the pixels between its rows and puts back those that are not its own.
     Random next{88172645u};
     const auto pattern = [](int x, int y) { return rgb(x, y, (x * 7 + y * 3) & 0xff); };
     for (int k = 0; k < 600; ++k) {
@@ -231,10 +233,11 @@ TEST(Surface, FilledBoxIsItsBrushUnderItsBandsWholeAndCut) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) s.data()[y * s.stride() + x] = pattern(x, y);
         const int left = next(6) - 2, top = next(6) - 2;
-        const int right = width - next(k % 2 ? 6 : width), bottom = height - next(k % 3 ? 6 : height);
+        const int right = width - next(k % 2 || (large && next(2)) ? (large ? 12 : 6) : width), bottom = height - next(k % 3 ? 6 : height);
         Rect clip{0, 0, width, height};
-        if (k % 4 == 1) clip = {next(8), next(8), width - next(8), height - next(8)};
-        if (k % 4 == 2) clip = {next(width), next(height), width, height};
+        const int clipped = large ? next(4) : k % 4;
+        if (clipped == 1) clip = {next(8), next(8), width - next(8), height - next(8)};
+        if (clipped == 2) clip = {next(width), next(height), width, height};
         s.setClip(clip);
         s.rectangle(left, top, right, bottom, Pen{PenStyle::Solid, pen, Red}, {Blue});
         const int lo = -(pen / 2), hi = (pen - 1) / 2;

@@ -1,4 +1,5 @@
-// Start-up state, the main window's guard, the shared commands and the window lifetimes.
+// Start-up state, the main window's guard, the shared commands and the window lifetimes; the
+// bar charts' shared frame.
 #include <gtest/gtest.h>
 
 #include "analyses/RandomSet.h"
@@ -6,6 +7,7 @@
 #include "history/DrawHistory.h"
 #include "resources/Resources.h"
 #include "resources/Colours.h"
+#include "shell/BarChartFrame.h"
 #include "shell/Help.h"
 #include "tests/support/Fixtures.h"
 
@@ -205,6 +207,53 @@ TEST(Resources, ATypedNameFindsItsResourceWhateverItsCase) {
     EXPECT_EQ(FindDialogOrNull(""), nullptr);
     EXPECT_EQ(IconBitmap().width, 32);
     EXPECT_EQ(IconBitmap().height, 32);
+}
+
+// The bar charts' frame keeps its rows of labels after drawing them with a set of colours, and
+// copies them from then on. A copy must be the pixels that drawing gives, under any clip, and rows
+// drawn under a clip that cuts them must not be kept. Surfaces start with a pattern whose blue is
+// 1, which no colour of the frame has, so a pixel the frame should have drawn shows.
+TEST(BarChartFrame, KeptLabelRowsAreThePixelsThatDrawingThemGives) {
+    using platform::Rect;
+    const auto pattern = [](int x, int y) { return platform::rgb(x, y, 1); };
+    const auto patterned = [&] {
+        Surface s(640, 440);
+        for (int y = 0; y < 440; ++y)
+            for (int x = 0; x < 640; ++x) s.data()[y * s.stride() + x] = pattern(x, y);
+        return s;
+    };
+    const Rect rows{0, 363, 638, 392};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int k = 0; k < 12; ++k) {
+        platform::Rgb colours[40]{};
+        for (platform::Rgb& c : colours) c = platform::rgb(next(256), next(256), 2 + k); // a new set each case
+        // Under a clip that cuts the rows: drawn, not kept.
+        Surface cut = patterned();
+        cut.setClip({next(300), 300 + next(80), 640, 440});
+        DrawBarChartFrameWithLabels(cut, colours);
+        // Drawn whole: every pixel of the rows is the frame's, and they are kept.
+        Surface drawn = patterned();
+        DrawBarChartFrameWithLabels(drawn, colours);
+        for (int y = rows.top; y < rows.bottom; ++y)
+            for (int x = rows.left; x < rows.right; ++x) ASSERT_NE(drawn.pixel(x, y), pattern(x, y)) << k << " at " << x << "," << y;
+        // Copied, whole and under clips.
+        for (int c = 0; c < 3; ++c) {
+            Surface copied = patterned();
+            Rect clip{0, 0, 640, 440};
+            if (c > 0) clip = {next(640), 350 + next(40), 640 - next(300), 370 + next(70)};
+            copied.setClip(clip);
+            DrawBarChartFrameWithLabels(copied, colours);
+            for (int y = 0; y < 440; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const platform::Rgb expected = clip.contains(x, y) ? drawn.pixel(x, y) : pattern(x, y);
+                    ASSERT_EQ(copied.pixel(x, y), expected) << k << "/" << c << " at " << x << "," << y;
+                }
+        }
+    }
 }
 
 } // namespace
