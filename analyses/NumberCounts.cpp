@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -25,11 +27,22 @@ static_assert(sizeof(Draw) == 5 && std::is_trivially_copyable_v<Draw>,
               "a run of draws must lie in memory as one run of numbers");
 
 using Counters = std::array<std::int16_t, kNumbers>;
-using PairTable = std::uint16_t[kNumbers * kPairRow];
+
+// A counter for every 16-bit word, so that a damaged draw's byte above 39 lands in a counter that
+// is never read, not outside the table; only the 40 x 40 that real pairs reach are cleared and
+// summed, the same cache lines as a table of 40 rows. Kept for the thread, not on its stack.
+std::uint16_t* pairTable() {
+    struct Deleter {
+        void operator()(std::uint16_t* p) const { ::operator delete[](p, std::align_val_t{64}); }
+    };
+    thread_local std::unique_ptr<std::uint16_t[], Deleter> table{
+        static_cast<std::uint16_t*>(::operator new[](sizeof(std::uint16_t) * kPairRow * kPairRow, std::align_val_t{64}))};
+    return table.get();
+}
 
 // Every pair's count belongs to both its numbers: a row's sum to the number of its row, a
 // column's sum to the number of its column. The sums wrap at 16 bits, as the counters do.
-void addPairSums(Counters& counts, const PairTable& table) {
+void addPairSums(Counters& counts, const std::uint16_t* table) {
 #if defined(__SSE2__)
     const auto load = [&](int row, int column) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(&table[row * kPairRow + column]));
@@ -80,9 +93,9 @@ void addPairSums(Counters& counts, const PairTable& table) {
 // every counter it steps; reading the run's numbers as they lie in memory, two at a time, as the
 // index of a counter for that pair halves them. Which of the two lands in the low byte does not
 // matter, as both bytes of every pair are counted. The numbers are 0..39, as every way into the
-// history makes sure, and as the counters' own indexing has always needed.
+// history makes sure.
 void addPairs(Counters& counts, const unsigned char* numbers, std::size_t size) {
-    alignas(16) PairTable table;
+    std::uint16_t* const table = pairTable();
     for (std::size_t r = 0; r < kNumbers; ++r) std::memset(&table[r * kPairRow], 0, kNumbers * sizeof table[0]);
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {

@@ -124,6 +124,20 @@ TEST(NumberCounts, EveryRunAddsTheTallyOfItsDrawsOneByOne) {
     }
 }
 
+// A long run with damaged draws, numbers up to 255, stays inside the counting's memory (the
+// sanitizer build tells), and leaves nothing behind: the next clean run counts as before.
+TEST(NumberCounts, DamagedDrawsInALongRunLeaveTheNextRunsCountsAlone) {
+    std::vector<Draw> damaged(1000);
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+        for (std::size_t k = 0; k < 5; ++k) damaged[i].n[k] = static_cast<std::uint8_t>(255 - (i * 7 + k * 51) % 216);
+    NumberCounts ignored;
+    ignored.addRun(damaged.data(), static_cast<int>(damaged.size()));
+    std::vector<Draw> clean(600, Draw{{1, 2, 3, 38, 39}});
+    NumberCounts counts;
+    counts.addRun(clean.data(), static_cast<int>(clean.size()));
+    for (int n = 0; n <= 39; ++n) EXPECT_EQ(counts[n], n == 1 || n == 2 || n == 3 || n == 38 || n == 39 ? 600 : 0) << n;
+}
+
 TEST(FrequencyChart, EqualCountsForEveryNumberStillGiveAFiniteScale) {
     // 39 draws in which every number comes up exactly five times.
     std::vector<Draw> draws;
