@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -32,12 +31,11 @@ using Counters = std::array<std::int16_t, kNumbers>;
 // is never read, not outside the table; only the 40 x 40 that real pairs reach are cleared and
 // summed, the same cache lines as a table of 40 rows. Kept for the thread, not on its stack.
 std::uint16_t* pairTable() {
-    struct Deleter {
-        void operator()(std::uint16_t* p) const { ::operator delete[](p, std::align_val_t{64}); }
+    struct alignas(64) Table {
+        std::uint16_t counters[kPairRow * kPairRow];
     };
-    thread_local std::unique_ptr<std::uint16_t[], Deleter> table{
-        static_cast<std::uint16_t*>(::operator new[](sizeof(std::uint16_t) * kPairRow * kPairRow, std::align_val_t{64}))};
-    return table.get();
+    thread_local const std::unique_ptr<Table> table = std::make_unique_for_overwrite<Table>();
+    return table->counters;
 }
 
 // Every pair's count belongs to both its numbers: a row's sum to the number of its row, a

@@ -41,15 +41,13 @@ public:
         return nullptr;
     }
     // Keeps the rows as the surface has them just after its labels were drawn, if all of them
-    // were drawn: the clip held them and the surface is large enough.
+    // were drawn: the clip, which never reaches past the surface, held them.
     void keep(const Surface& s, const Rgb (&colours)[40]) {
         if (s.clip().intersected(kLabelRows) != kLabelRows) return;
-        Bitmap rows = s.grab(kLabelRows);
-        if (rows.pixels.empty()) return;
         Entry& e = entries_[next_];
         next_ = (next_ + 1) % entries_.size();
         std::copy(std::begin(colours), std::end(colours), e.colours.begin());
-        e.rows = std::move(rows);
+        e.rows = s.grab(kLabelRows);
     }
 
 private:
