@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 #include <immintrin.h>
+#include <numeric>
 #include <utility>
 
 #include "platform/Font.h"
@@ -212,6 +213,9 @@ constexpr int kBlockRows = 64;
 // The most pixels between one row's brush and the next's that a block's fill passes over and
 // puts back; a box that leaves more is filled a row at a time.
 constexpr int kMostKept = 8;
+constexpr int kWidestMade = 1024; // the widest stride whose rows a pattern copies
+constexpr int kPatternRows = 16; // a block of rows copied from the pattern: 42 KB at the window's stride
+static_assert(kPatternRows <= kBlockRows);
 
 // n pixels from p as one string store, which the processor writes a whole cache line at a time
 // without reading the line first.
@@ -220,6 +224,17 @@ constexpr int kMostKept = 8;
     asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(colour) : "memory");
 #else
     std::fill_n(p, n, colour);
+#endif
+}
+
+// n pixels from `from` as one string copy, which like the string store writes whole cache lines
+// without reading them first.
+[[gnu::always_inline]] inline void copyRun(Rgb* to, const Rgb* from, std::size_t n) {
+#if defined(__x86_64__)
+    n *= sizeof(Rgb);
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+#else
+    std::memcpy(to, from, n * sizeof(Rgb));
 #endif
 }
 
@@ -444,24 +459,43 @@ void Surface::columns(std::span<const int> xs, int top, int bottom, Rgb colour) 
 void Surface::rectangle(int left, int top, int right, int bottom) { rectangle(left, top, right, bottom, pen_, brush_); }
 
 void Surface::rectangle(int left, int top, int right, int bottom, const Pen& selected, const Brush& brush) {
+    rectangle(left, top, right, bottom, selected, brush, {});
+}
+
+void Surface::rectangle(int left, int top, int right, int bottom, const Pen& selected, const Brush& brush,
+                        std::span<const ColumnRun> over) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1) return;
+    if (right - left < 1 || bottom - top < 1) {
+        for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
+        return;
+    }
     const Pen pen = normalised(selected);
     const int w = pen.width;
     const int lo = -(w / 2), hi = (w - 1) / 2;
     const int l = left, r = right - 1, t = top, b = bottom - 1; // the outline's centre lines
     // The brush, then the pen over it: the side bands, then the top and bottom bands, which span
     // every column of the outline.
-    if (static_cast<long>(right - left) * (bottom - top) < kLargeBox) {
+    // Runs go into the box's rows when the clip holds all of the box's columns and every run lies
+    // inside its outline, where no band of the pen covers them.
+    const Rect outline{l + lo, t + lo, r + hi + 1, b + hi + 1}, inside{l + hi + 1, t + hi + 1, r + lo, b + lo};
+    const bool large = static_cast<long>(right - left) * (bottom - top) >= kLargeBox;
+    const bool fused = large && !over.empty() && clip_.left <= outline.left && clip_.right >= outline.right &&
+                       std::all_of(over.begin(), over.end(), [&](const ColumnRun& c) {
+                           return c.left >= inside.left && c.right <= inside.right && c.top >= inside.top && c.bottom <= inside.bottom;
+                       });
+    if (!large) {
         fillRect(left, top, right, bottom, brush.colour);
         fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
         fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
     } else {
-        largeBox(left, top, right, bottom, {l + lo, l + hi + 1}, {r + lo, r + hi + 1}, pen.colour, brush.colour);
+        largeBox(left, top, right, bottom, {l + lo, l + hi + 1}, {r + lo, r + hi + 1}, pen.colour, brush.colour,
+                 fused ? over : std::span<const ColumnRun>{});
     }
     fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
     fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
+    if (!fused)
+        for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
 }
 
 // A box the size of the window draws its side bands with its brush, a block of rows at a time
@@ -471,7 +505,8 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
 // bands. Each block's brush is one string store through its rows, over the pixels between them
 // too: a fill per row pays the string store's start on every row and must read the partial cache
 // lines at its ends. The visible pixels it passes over that no side band covers are put back.
-void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush) {
+void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush,
+                       std::span<const ColumnRun> over) {
     const auto clipped = [&](Columns c) { return Columns{std::max(c.from, clip_.left), std::min(c.to, clip_.right)}; };
     const Columns fill = clipped({left, right}), lb = clipped(leftBand), rb = clipped(rightBand);
     const int first = std::max(top, clip_.top), end = std::min(bottom, clip_.bottom);
@@ -497,19 +532,153 @@ void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBan
             if (fill.from < fill.to) fillRow(row + fill.from, static_cast<std::size_t>(fill.to - fill.from), brush);
             bands(row);
         }
+        for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
         return;
     }
+    // With the clip holding all of the box's columns, its bands and brush are one run of columns
+    // a row, and the rows its runs reach are copied from a pattern of them, which passes over the
+    // pixels between rows that are not the box's: those are put back.
+    const Columns row{lb.from, rb.to};
+    int rowKept[kMostKept];
+    int rowKeptCount = 0;
+    bool patterned = !over.empty() && stride_ <= kWidestMade;
+    for (int x = row.to; patterned && x < stride_ + row.from; ++x) {
+        const int column = x < stride_ ? x : x - stride_;
+        if (column >= width_) continue;
+        if (rowKeptCount == kMostKept) patterned = false;
+        else rowKept[rowKeptCount++] = column;
+    }
+    if (patterned && apart(over, row)) {
+        int runTop = end, runBottom = first;
+        for (const ColumnRun& c : over) {
+            if (c.top >= c.bottom || c.left >= c.right) continue;
+            runTop = std::min(runTop, c.top);
+            runBottom = std::max(runBottom, c.bottom);
+        }
+        runTop = std::max(runTop, first);
+        runBottom = std::min(runBottom, end);
+        if (runTop >= runBottom) runTop = runBottom = end;
+        blockRows(first, runTop, fill, keptCount, kept, bands, brush);
+        patternRows(runTop, runBottom, row, rowKeptCount, rowKept, fill, lb, rb, pen, brush, over);
+        blockRows(runBottom, end, fill, keptCount, kept, bands, brush);
+        return;
+    }
+    blockRows(first, end, fill, keptCount, kept, bands, brush);
+    for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
+}
+
+// Runs store through rows y..y+rows-1, over the pixels between them, and puts the kept ones back.
+template <typename Store>
+void Surface::keepingBetween(int y, int rows, int keptCount, const int* kept, Store store) {
     Rgb saved[kBlockRows * kMostKept];
+    for (int i = 0; i < rows; ++i)
+        for (int k = 0; k < keptCount; ++k) saved[i * keptCount + k] = at(0, y + i)[kept[k]];
+    store();
+    for (int i = 0; i < rows; ++i)
+        for (int k = 0; k < keptCount; ++k) at(0, y + i)[kept[k]] = saved[i * keptCount + k];
+}
+
+template <typename Bands>
+void Surface::blockRows(int first, int end, Columns fill, int keptCount, const int* kept, const Bands& bands, Rgb brush) {
     for (int y = first; y < end; y += kBlockRows) {
         const int rows = std::min(kBlockRows, end - y);
-        for (int i = 0; i < rows; ++i)
-            for (int k = 0; k < keptCount; ++k) saved[i * keptCount + k] = at(0, y + i)[kept[k]];
-        storeRun(at(fill.from, y), static_cast<std::size_t>((rows - 1) * stride_ + (fill.to - fill.from)), brush);
-        for (int i = 0; i < rows; ++i) {
-            Rgb* const row = at(0, y + i);
-            for (int k = 0; k < keptCount; ++k) row[kept[k]] = saved[i * keptCount + k];
-            bands(row);
+        keepingBetween(y, rows, keptCount, kept, [&] {
+            storeRun(at(fill.from, y), static_cast<std::size_t>((rows - 1) * stride_ + (fill.to - fill.from)), brush);
+        });
+        for (int i = 0; i < rows; ++i) bands(at(0, y + i));
+    }
+}
+
+// Whether no two runs share a pixel, so that each pixel of the box's rows is its run's or the
+// brush whatever order they come in. Runs lie inside the box's row of columns.
+bool Surface::apart(std::span<const ColumnRun> over, Columns row) {
+    int top[kWidestMade], bottom[kWidestMade]; // the rows the runs so far reach in each column
+    std::fill(top + row.from, top + row.to, 0);
+    std::fill(bottom + row.from, bottom + row.to, 0);
+    for (const ColumnRun& c : over) {
+        if (c.top >= c.bottom) continue;
+        for (int x = c.left; x < c.right; ++x) {
+            if (c.top < bottom[x] && top[x] < c.bottom) return false;
+            const bool none = top[x] == bottom[x];
+            top[x] = none ? c.top : std::min(top[x], c.top);
+            bottom[x] = none ? c.bottom : std::max(bottom[x], c.bottom);
         }
+    }
+    return true;
+}
+
+// Rows first..end-1 of the box, whose runs lie apart: each block of kPatternRows rows is one
+// string copy from a pattern of the block's rows (bands, brush and the runs over each row), and
+// the few pixels between rows that the copy passes over are put back. The pattern stays from
+// block to block: a row of it changes only where a run starts or ends between the row it held
+// and the row it holds now, which for a chart's columns is at their top and their foot.
+void Surface::patternRows(int first, int end, Columns row, int keptCount, const int* kept, Columns fill, Columns lb,
+                          Columns rb, Rgb pen, Rgb brush, std::span<const ColumnRun> over) {
+    if (first >= end) return;
+    thread_local std::vector<Rgb, LineAligned<Rgb>> pattern;
+    pattern.resize(static_cast<std::size_t>(kPatternRows * stride_));
+    Rgb* const rows = pattern.data();
+    fillRow(rows + fill.from, static_cast<std::size_t>(fill.to - fill.from), brush);
+    std::fill(rows + lb.from, rows + lb.to, pen);
+    std::fill(rows + rb.from, rows + rb.to, pen);
+    for (int i = 1; i < kPatternRows; ++i)
+        std::memcpy(rows + static_cast<std::ptrdiff_t>(i) * stride_ + row.from, rows + row.from,
+                    static_cast<std::size_t>(row.to - row.from) * sizeof(Rgb));
+    // Each run's start and end, by the block it falls in: it changes the pattern's rows from its
+    // own on in that block, and those before it in the next.
+    struct Edge {
+        int row;
+        const ColumnRun* run;
+        bool ends;
+    };
+    thread_local std::vector<Edge> edges, byBlock;
+    thread_local std::vector<int> starts; // of each block's edges in byBlock, and of the next block's
+    const int blocks = (end - first + kPatternRows - 1) / kPatternRows;
+    const auto blockOf = [&](const Edge& e) { return static_cast<std::size_t>((e.row - first) / kPatternRows); };
+    edges.clear();
+    for (const ColumnRun& c : over) {
+        const int top = std::max(c.top, first); // a run cut by the clip starts at its first row
+        if (top >= c.bottom || top >= end || c.left >= c.right) continue;
+        edges.push_back({top, &c, false});
+        if (c.bottom < end) edges.push_back({c.bottom, &c, true});
+    }
+    // A counting sort: each block's count, their sums, then each edge placed at its block's next
+    // place, which leaves every start at the next block's; shifted back by one block.
+    starts.assign(static_cast<std::size_t>(blocks) + 1, 0);
+    for (const Edge& e : edges) ++starts[blockOf(e) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    byBlock.resize(edges.size());
+    for (const Edge& e : edges) byBlock[static_cast<std::size_t>(starts[blockOf(e)]++)] = e;
+    std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
+    starts[0] = 0;
+    const auto apply = [&](int k, int block, bool ends) {
+        if (k < 0) return;
+        const int base = first + k * kPatternRows;
+        for (int i = starts[static_cast<std::size_t>(k)]; i < starts[static_cast<std::size_t>(k) + 1]; ++i) {
+            const Edge& e = byBlock[static_cast<std::size_t>(i)];
+            if (e.ends != ends) continue;
+            const int at = e.row - base; // 0..kPatternRows-1
+            const int from = k == block ? at : 0;
+            int to = k == block ? kPatternRows : at;
+            // A start colours only the rows the run still reaches: one that starts and ends
+            // between a row's two uses colours none.
+            if (!ends) to = std::min(to, e.run->bottom - (first + block * kPatternRows));
+            const Rgb colour = ends ? brush : e.run->colour;
+            for (int r = from; r < to; ++r) {
+                Rgb* const p = rows + static_cast<std::ptrdiff_t>(r) * stride_;
+                std::fill(p + e.run->left, p + e.run->right, colour);
+            }
+        }
+    };
+    for (int k = 0; k < blocks; ++k) {
+        for (const bool ends : {true, false}) { // ends first: a run may start where another ended
+            apply(k - 1, k, ends);
+            apply(k, k, ends);
+        }
+        const int y = first + k * kPatternRows, n = std::min(kPatternRows, end - y);
+        keepingBetween(y, n, keptCount, kept, [&] {
+            copyRun(at(row.from, y), rows + row.from, static_cast<std::size_t>((n - 1) * stride_ + (row.to - row.from)));
+        });
     }
 }
 

@@ -55,6 +55,12 @@ struct Brush {
     friend bool operator==(const Brush&, const Brush&) = default;
 };
 
+// Pixels left..right-1 of rows top..bottom-1 in one colour: a bar or a column drawn over a box.
+struct ColumnRun {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    Rgb colour = 0;
+};
+
 // A memory bitmap: the source of a block copy.
 struct Bitmap {
     int width = 0, height = 0;
@@ -107,6 +113,10 @@ public:
     void rectangle(int left, int top, int right, int bottom);
     // The same rectangle with a pen and a brush of its own; the selected ones stay as they are.
     void rectangle(int left, int top, int right, int bottom, const Pen& pen, const Brush& brush);
+    // The same box, then each run filled over it in turn, clipped as every drawing is. A window-
+    // sized box whose runs lie inside its outline draws them into its rows as it fills them.
+    void rectangle(int left, int top, int right, int bottom, const Pen& pen, const Brush& brush,
+                   std::span<const ColumnRun> over);
     void textOut(int x, int y, std::string_view text, int count);
     void blit(const Bitmap& source, int x, int y); // source copy, pixel for pixel
     // The pixels of area, for a later blit; an empty bitmap unless area lies inside the surface.
@@ -134,7 +144,16 @@ private:
     struct Columns {
         int from, to; // to excluded
     };
-    void largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush);
+    void largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush,
+                  std::span<const ColumnRun> over);
+
+    template <typename Store>
+    void keepingBetween(int y, int rows, int keptCount, const int* kept, Store store);
+    template <typename Bands>
+    void blockRows(int first, int end, Columns fill, int keptCount, const int* kept, const Bands& bands, Rgb brush);
+    static bool apart(std::span<const ColumnRun> over, Columns row);
+    void patternRows(int first, int end, Columns row, int keptCount, const int* kept, Columns fill, Columns lb, Columns rb,
+                     Rgb pen, Rgb brush, std::span<const ColumnRun> over);
 
     int width_, height_, stride_;
     // Each row starts a cache line, so that a column or a box's side touches one line a row

@@ -13,6 +13,10 @@ void DrawFilledBox(Surface& s, int left, int top, int right, int bottom, int wid
     s.rectangle(left, top, right, bottom, Pen{PenStyle::Solid, width, colour}, Brush{LightGrey});
 }
 
+void DrawFilledBox(Surface& s, const platform::Rect& r, int width, Rgb colour, std::span<const platform::ColumnRun> over) {
+    s.rectangle(r.left, r.top, r.right, r.bottom, Pen{PenStyle::Solid, width, colour}, Brush{LightGrey}, over);
+}
+
 void DrawBoxFrame(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour) {
     const Pen pen{PenStyle::Solid, width, colour};
     s.line(left, top, right, top, pen);

@@ -14,6 +14,7 @@
 namespace tk {
 namespace {
 
+using platform::ColumnRun;
 using platform::Pen;
 using platform::Rect;
 
@@ -259,6 +260,51 @@ TEST(Surface, FilledBoxIsItsBrushUnderItsBandsWholeAndCut) {
                 ASSERT_EQ(s.pixel(x, y), expected) << "box " << left << "," << top << " to " << right << "," << bottom
                                                    << " pen " << pen << " on " << width << "x" << height << " at " << x << "," << y;
             }
+    }
+}
+
+TEST(Surface, ABoxWithRunsIsTheBoxThenEachRunInTurn) {
+    // Window-sized boxes with a chart's columns and bars drawn into their rows, against the box
+    // drawn alone and the runs filled one by one after it. Runs are apart (the columns of a chart)
+    // or overlap, lie inside the outline or cross its bands, start and end in any row, under a
+    // clip that holds the box or cuts its rows or its columns; the pixels beside the box keep
+    // their pattern.
+    Random next{2463534242u};
+    const auto pattern = [](int x, int y) { return rgb(x, y, (x * 5 + y * 11) & 0xff); };
+    const Rgb colours[] = {Purple, DarkBlue, Yellow, Green};
+    for (int k = 0; k < 300; ++k) {
+        const int width = 560 + next(100), height = 300 + next(150), pen = 1 + next(5);
+        Surface fused(width, height), drawn(width, height);
+        for (Surface* s : {&fused, &drawn})
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) s->data()[y * s->stride() + x] = pattern(x, y);
+        const int left = next(4), top = next(4), right = width - next(k % 2 ? 12 : 40), bottom = height - next(6);
+        std::vector<ColumnRun> runs;
+        const int count = 1 + next(k % 3 ? 60 : 300);
+        const bool overlapping = k % 7 == 0, crossing = k % 11 == 0;
+        for (int i = 0; i < count; ++i) {
+            // Columns a few pixels apart, a few of them shared by runs of rows far apart.
+            const int x = left + 4 + (overlapping ? next(right - left - 10) : (i * 7) % (right - left - 10)), w = 1 + next(3);
+            const int t = i % 5 == 0 && !overlapping ? top + 4 + next(20) : top + 30 + next(bottom - top - 40);
+            const int b = i % 9 == 0 ? t : t + 1 + next(std::max(1, bottom - 4 - t - 1));
+            runs.push_back({x, std::min(x + w, right - 4), t, std::min(b, bottom - 4), colours[next(4)]});
+            if (i % 5 == 0 && !overlapping) runs.back().bottom = std::min(runs.back().bottom, top + 25);
+        }
+        if (crossing) runs.push_back({left, left + 5, top + 50, bottom, Green});
+        Rect clip{0, 0, width, height};
+        const int clipped = next(4);
+        if (clipped == 1) clip = {0, next(height / 2), width, height - next(height / 2)}; // rows cut
+        if (clipped == 2) clip = {next(8), next(8), width - next(8), height - next(8)};
+        for (Surface* s : {&fused, &drawn}) s->setClip(clip);
+        fused.rectangle(left, top, right, bottom, Pen{PenStyle::Solid, pen, Red}, {Blue}, runs);
+        drawn.rectangle(left, top, right, bottom, Pen{PenStyle::Solid, pen, Red}, {Blue});
+        for (const ColumnRun& c : runs)
+            if (c.left < c.right && c.top < c.bottom)
+                drawn.rectangle(c.left, c.top, c.right, c.bottom, Pen{PenStyle::Solid, 1, c.colour}, {c.colour});
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(fused.pixel(x, y), drawn.pixel(x, y)) << "case " << k << " box " << left << "," << top << " to " << right
+                                                                 << "," << bottom << " pen " << pen << " clip " << clipped << " at " << x << "," << y;
     }
 }
 
