@@ -43,24 +43,24 @@ void RegressionAnalyzerWindow::paint(platform::Surface& s) {
     using namespace layout;
     const RegressionAnalysis a = ComputeRegressionAnalysis(History, TestedNumber);
 
+    // A tick under every draw, and a column from the chart's foot up to (not onto) its top row
+    // for each draw that holds the number, drawn with the frame's box: the texts keep to other rows.
+    std::array<int, kRingSlots> ticks{};
+    std::array<platform::ColumnRun, kRingSlots> drawn;
+    std::size_t drawnCount = 0;
+    for (int r = 1; r <= kRingSlots; ++r) {
+        ticks[static_cast<std::size_t>(r - 1)] = rowX(r);
+        if (a.drawnFlags[static_cast<std::size_t>(r)]) drawn[drawnCount++] = {rowX(r), rowX(r) + 1, kChartTop + 1, kChartBottom + 1, Purple};
+    }
     s.setBackgroundColour(LightGrey);
-    DrawFilledBox(s, kFrame, 3, Red);
+    DrawFilledBox(s, kFrame, 3, Red, std::span(drawn).first(drawnCount));
+    DrawColumns(s, ticks, kTickTop, kTickBottom, DarkBlue);
     DrawText(s, DarkRed, 230, 375, "Frequency and Regression Chart");
     DrawText(s, DarkBlue, 10, 3, "Time-Period");
     DrawText(s, 59, 375, "<-Year Back");
     DrawText(s, 518, 375, "Present->");
     DrawText(s, 500, 3, "Tested Number:");
-    // A tick under every draw, and a column from the chart's foot up to (not onto) its top row
-    // for each draw that holds the number.
-    std::array<int, kRingSlots> ticks{}, drawn{};
-    std::size_t drawnCount = 0;
-    for (int r = 1; r <= kRingSlots; ++r) {
-        ticks[static_cast<std::size_t>(r - 1)] = rowX(r);
-        if (a.drawnFlags[static_cast<std::size_t>(r)]) drawn[drawnCount++] = rowX(r);
-    }
-    DrawColumns(s, ticks, kTickTop, kTickBottom, DarkBlue);
     DrawText(s, Yellow, 610, 3, RightAligned(TestedNumber, 2));
-    DrawColumns(s, std::span(drawn).first(drawnCount), kChartTop + 1, kChartBottom + 1, Purple);
 
     for (int p = 1; p <= 5; ++p) {
         const PeriodLine& l = a.lines[static_cast<std::size_t>(p)];
