@@ -567,25 +567,29 @@ void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBan
     for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
 }
 
-// Runs store through rows y..y+rows-1, over the pixels between them, and puts the kept ones back.
-template <typename Store>
-void Surface::keepingBetween(int y, int rows, int keptCount, const int* kept, Store store) {
+// Runs store through rows y..y+rows-1, over the pixels between them, then puts the kept ones back
+// and runs then on each row while it is at hand.
+template <typename Store, typename Then>
+void Surface::keepingBetween(int y, int rows, int keptCount, const int* kept, Store store, Then then) {
     Rgb saved[kBlockRows * kMostKept];
     for (int i = 0; i < rows; ++i)
         for (int k = 0; k < keptCount; ++k) saved[i * keptCount + k] = at(0, y + i)[kept[k]];
     store();
-    for (int i = 0; i < rows; ++i)
-        for (int k = 0; k < keptCount; ++k) at(0, y + i)[kept[k]] = saved[i * keptCount + k];
+    for (int i = 0; i < rows; ++i) {
+        Rgb* const row = at(0, y + i);
+        for (int k = 0; k < keptCount; ++k) row[kept[k]] = saved[i * keptCount + k];
+        then(row);
+    }
 }
 
 template <typename Bands>
 void Surface::blockRows(int first, int end, Columns fill, int keptCount, const int* kept, const Bands& bands, Rgb brush) {
     for (int y = first; y < end; y += kBlockRows) {
         const int rows = std::min(kBlockRows, end - y);
-        keepingBetween(y, rows, keptCount, kept, [&] {
-            storeRun(at(fill.from, y), static_cast<std::size_t>((rows - 1) * stride_ + (fill.to - fill.from)), brush);
-        });
-        for (int i = 0; i < rows; ++i) bands(at(0, y + i));
+        keepingBetween(
+            y, rows, keptCount, kept,
+            [&] { storeRun(at(fill.from, y), static_cast<std::size_t>((rows - 1) * stride_ + (fill.to - fill.from)), brush); },
+            bands);
     }
 }
 
@@ -676,9 +680,10 @@ void Surface::patternRows(int first, int end, Columns row, int keptCount, const 
             apply(k, k, ends);
         }
         const int y = first + k * kPatternRows, n = std::min(kPatternRows, end - y);
-        keepingBetween(y, n, keptCount, kept, [&] {
-            copyRun(at(row.from, y), rows + row.from, static_cast<std::size_t>((n - 1) * stride_ + (row.to - row.from)));
-        });
+        keepingBetween(
+            y, n, keptCount, kept,
+            [&] { copyRun(at(row.from, y), rows + row.from, static_cast<std::size_t>((n - 1) * stride_ + (row.to - row.from))); },
+            [](Rgb*) {});
     }
 }
 

@@ -147,8 +147,8 @@ private:
     void largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush,
                   std::span<const ColumnRun> over);
 
-    template <typename Store>
-    void keepingBetween(int y, int rows, int keptCount, const int* kept, Store store);
+    template <typename Store, typename Then>
+    void keepingBetween(int y, int rows, int keptCount, const int* kept, Store store, Then then);
     template <typename Bands>
     void blockRows(int first, int end, Columns fill, int keptCount, const int* kept, const Bands& bands, Rgb brush);
     static bool apart(std::span<const ColumnRun> over, Columns row);
