@@ -466,10 +466,7 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
                         std::span<const ColumnRun> over) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1) {
-        for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
-        return;
-    }
+    if (right - left < 1 || bottom - top < 1) return fillRuns(over);
     const Pen pen = normalised(selected);
     const int w = pen.width;
     const int lo = -(w / 2), hi = (w - 1) / 2;
@@ -484,18 +481,22 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
                        std::all_of(over.begin(), over.end(), [&](const ColumnRun& c) {
                            return c.left >= inside.left && c.right <= inside.right && c.top >= inside.top && c.bottom <= inside.bottom;
                        });
+    bool runsDrawn = false;
     if (!large) {
         fillRect(left, top, right, bottom, brush.colour);
         fillRect(l + lo, t + lo, l + hi + 1, b + hi + 1, pen.colour); // left band
         fillRect(r + lo, t + lo, r + hi + 1, b + hi + 1, pen.colour); // right band
     } else {
-        largeBox(left, top, right, bottom, {l + lo, l + hi + 1}, {r + lo, r + hi + 1}, pen.colour, brush.colour,
-                 fused ? over : std::span<const ColumnRun>{});
+        runsDrawn = largeBox(left, top, right, bottom, {l + lo, l + hi + 1}, {r + lo, r + hi + 1}, pen.colour, brush.colour,
+                             fused ? over : std::span<const ColumnRun>{});
     }
     fillRect(l + lo, t + lo, r + hi + 1, t + hi + 1, pen.colour); // top band
     fillRect(l + lo, b + lo, r + hi + 1, b + hi + 1, pen.colour); // bottom band
-    if (!fused)
-        for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
+    if (!runsDrawn) fillRuns(over);
+}
+
+void Surface::fillRuns(std::span<const ColumnRun> runs) {
+    for (const ColumnRun& c : runs) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
 }
 
 // A box the size of the window draws its side bands with its brush, a block of rows at a time
@@ -505,7 +506,7 @@ void Surface::rectangle(int left, int top, int right, int bottom, const Pen& sel
 // bands. Each block's brush is one string store through its rows, over the pixels between them
 // too: a fill per row pays the string store's start on every row and must read the partial cache
 // lines at its ends. The visible pixels it passes over that no side band covers are put back.
-void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush,
+bool Surface::largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush,
                        std::span<const ColumnRun> over) {
     const auto clipped = [&](Columns c) { return Columns{std::max(c.from, clip_.left), std::min(c.to, clip_.right)}; };
     const Columns fill = clipped({left, right}), lb = clipped(leftBand), rb = clipped(rightBand);
@@ -532,8 +533,7 @@ void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBan
             if (fill.from < fill.to) fillRow(row + fill.from, static_cast<std::size_t>(fill.to - fill.from), brush);
             bands(row);
         }
-        for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
-        return;
+        return false;
     }
     // With the clip holding all of the box's columns, its bands and brush are one run of columns
     // a row, and the rows its runs reach are copied from a pattern of them, which passes over the
@@ -561,10 +561,10 @@ void Surface::largeBox(int left, int top, int right, int bottom, Columns leftBan
         blockRows(first, runTop, fill, keptCount, kept, bands, brush);
         patternRows(runTop, runBottom, row, rowKeptCount, rowKept, fill, lb, rb, pen, brush, over);
         blockRows(runBottom, end, fill, keptCount, kept, bands, brush);
-        return;
+        return true;
     }
     blockRows(first, end, fill, keptCount, kept, bands, brush);
-    for (const ColumnRun& c : over) fillRect(c.left, c.top, c.right, c.bottom, c.colour);
+    return false;
 }
 
 // Runs store through rows y..y+rows-1, over the pixels between them, then puts the kept ones back

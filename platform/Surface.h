@@ -144,8 +144,10 @@ private:
     struct Columns {
         int from, to; // to excluded
     };
-    void largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush,
+    // Returns whether it drew the runs into the box's rows; otherwise they are the caller's to fill.
+    bool largeBox(int left, int top, int right, int bottom, Columns leftBand, Columns rightBand, Rgb pen, Rgb brush,
                   std::span<const ColumnRun> over);
+    void fillRuns(std::span<const ColumnRun> runs);
 
     template <typename Store, typename Then>
     void keepingBetween(int y, int rows, int keptCount, const int* kept, Store store, Then then);

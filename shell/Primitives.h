@@ -40,14 +40,11 @@ inline void DrawColumns(Surface& s, std::span<const int> xs, int top, int bottom
 }
 // Light-grey interior; the outline on x = left, right-1 and y = top, bottom-1.
 void DrawFilledBox(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour);
-// The same box, then each run filled over it in turn: the columns of a chart, drawn with the box.
-void DrawFilledBox(Surface& s, const platform::Rect& r, int width, Rgb colour, std::span<const platform::ColumnRun> over);
 // Four lines; the outline on x = left, right and y = top, bottom. The interior is untouched.
 void DrawBoxFrame(Surface& s, int left, int top, int right, int bottom, int width, Rgb colour);
-// The same two for a rectangle of a window's layout block.
-inline void DrawFilledBox(Surface& s, const platform::Rect& r, int width, Rgb colour) {
-    DrawFilledBox(s, r.left, r.top, r.right, r.bottom, width, colour);
-}
+// The same two for a rectangle of a window's layout block. The box can take runs too, filled over
+// it in turn: the columns of a chart, drawn with the box.
+void DrawFilledBox(Surface& s, const platform::Rect& r, int width, Rgb colour, std::span<const platform::ColumnRun> over = {});
 inline void DrawBoxFrame(Surface& s, const platform::Rect& r, int width, Rgb colour) {
     DrawBoxFrame(s, r.left, r.top, r.right, r.bottom, width, colour);
 }
