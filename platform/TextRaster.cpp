@@ -206,9 +206,13 @@ void drawText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y
 
 // A paint draws the same few hundred texts in the same colours every time, and most of them keep
 // their ink inside their box: such a text's box is the same pixels wherever it stands, so it is
-// drawn once into a kept copy and from then on copied, row by row, through the clip.
+// drawn once into a kept mask, a byte a pixel (ink or box), and from then on made again from the
+// mask, row by row, through the clip. A mask is a quarter of the pixels it stands for: a paint's
+// masks stay in the nearer caches while the surface passes through them, where kept pixels
+// would have been fetched again from the farther ones on every paint.
+using Mask = std::uint8_t; // 0xff for ink, 0 for the box
 
-// Wider than any line of the windows. With the 512 entries it bounds the memory kept at 10 MB,
+// Wider than any line of the windows. With the 512 entries it bounds the memory kept at 2.5 MB,
 // which only 512 lines of that width would take; a paint's few hundred short texts take well under 1 MB.
 constexpr int kCachedWidth = 320; // pixels
 constexpr std::size_t kLongest = 48; // bytes of a kept text
@@ -248,7 +252,7 @@ inline std::uint64_t tagOf(std::uint64_t word, std::size_t n, std::uint64_t colo
     return (h & ~kWidthBits) | (kWidthBits + 1);
 }
 
-// Kept in front of a box's pixels, so that the compare that confirms a hit reads the cache line the
+// Kept in front of a box's mask, so that the compare that confirms a hit reads the cache line the
 // copy is about to read anyway.
 struct alignas(64) Header {
     std::uint64_t colours = 0; // ink in the high half, box in the low
@@ -258,15 +262,15 @@ struct alignas(64) Header {
     // every time, so that is what to fetch while this one is copied. Only ever prefetched, so
     // an entry replaced since costs nothing but a wasted fetch.
     const void* nextSet = nullptr;
-    const Rgb* nextPixels = nullptr;
-    std::uint32_t nextLines = 0; // cache lines of its pixels worth fetching
+    const Mask* nextMask = nullptr;
+    std::uint32_t nextLines = 0; // cache lines of its mask worth fetching
     std::uint32_t length = 0;
     char text[kLongest] = {};
 };
 static_assert(sizeof(Header) % 64 == 0);
 
-inline const Header& headerOf(const Rgb* pixels) {
-    return *reinterpret_cast<const Header*>(reinterpret_cast<const unsigned char*>(pixels) - sizeof(Header));
+inline const Header& headerOf(const Mask* mask) {
+    return *reinterpret_cast<const Header*>(mask - sizeof(Header));
 }
 
 // The bytes of two texts of the same length n, more than eight, a word at a time (the last word
@@ -278,11 +282,11 @@ inline bool sameLongText(const char* a, const char* b, std::size_t n) {
 }
 
 // Sets of four entries, picked by the tag's top bits. The four tags (key and width) and the four
-// pixel addresses fill one cache line.
+// mask addresses fill one cache line.
 class TextCache {
 public:
     struct Kept {
-        const Rgb* pixels = nullptr; // kLineHeight rows of width; nullptr for none
+        const Mask* mask = nullptr; // kLineHeight rows of width; nullptr for none
         int width = 0;
     };
 
@@ -290,13 +294,13 @@ public:
         const Set& set = sets_[setOf(tag)];
         for (std::size_t w = 0; w < kWays; ++w) {
             if ((set.tags[w] & ~kWidthBits) != tag) continue;
-            const Rgb* pixels = set.pixels[w];
-            const Header& h = headerOf(pixels);
+            const Mask* mask = set.masks[w];
+            const Header& h = headerOf(mask);
             if (h.colours != colours || h.length != n) continue;
             if (n <= 8 ? h.word != word : !sameLongText(h.text, text, n)) continue;
             const int width = static_cast<int>(set.tags[w] & kWidthBits);
-            follow(&set, const_cast<Header&>(h), pixels, width);
-            return {pixels, width};
+            follow(&set, const_cast<Header&>(h), mask, width);
+            return {mask, width};
         }
         return {};
     }
@@ -327,40 +331,43 @@ public:
                 way = w;
                 break;
             }
-            if (headerOf(set.pixels[w]).used < headerOf(set.pixels[way]).used) way = w;
+            if (headerOf(set.masks[w]).used < headerOf(set.masks[way]).used) way = w;
         }
         std::vector<Block>& blocks = blocks_[s * kWays + way];
         if (last_ == reinterpret_cast<Header*>(blocks.data())) last_ = nullptr; // about to be freed
-        const std::size_t pixelBytes = static_cast<std::size_t>(width * kLineHeight) * sizeof(Rgb);
-        blocks.assign(sizeof(Header) / sizeof(Block) + (pixelBytes + sizeof(Block) - 1) / sizeof(Block), Block{});
+        const auto size = static_cast<std::size_t>(width * kLineHeight);
+        blocks.assign(sizeof(Header) / sizeof(Block) + (size + sizeof(Block) - 1) / sizeof(Block), Block{});
         auto* header = new (blocks.data()) Header;
         header->colours = colours;
         header->word = word;
         header->length = static_cast<std::uint32_t>(text.size());
         std::copy(text.begin(), text.end(), header->text);
-        Rgb* pixels = new (blocks.data() + sizeof(Header) / sizeof(Block)) Rgb[static_cast<std::size_t>(width * kLineHeight)];
-        const auto ink = static_cast<Rgb>(colours >> 32), box = static_cast<Rgb>(colours);
-        drawText(pixels, width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ink, box);
+        // Drawn in two colours whose every byte tells ink from box, then a byte of each pixel kept.
+        thread_local std::vector<Rgb> drawn;
+        drawn.resize(size);
+        drawText(drawn.data(), width, Rect{0, 0, width, kLineHeight}, 0, 0, 0, kLineHeight, text, font, ~Rgb{0}, 0);
+        Mask* mask = new (blocks.data() + sizeof(Header) / sizeof(Block)) Mask[size];
+        std::transform(drawn.begin(), drawn.end(), mask, [](Rgb p) { return static_cast<Mask>(p); });
         set.tags[way] = tag | static_cast<std::uint64_t>(width);
-        set.pixels[way] = pixels;
-        follow(&set, *header, pixels, width);
-        return {pixels, width};
+        set.masks[way] = mask;
+        follow(&set, *header, mask, width);
+        return {mask, width};
     }
 
 private:
     // Marks the entry as used now and as the one that followed the last, and prefetches the one
     // that followed it the last time.
-    void follow(const void* set, Header& h, const Rgb* pixels, int width) {
+    void follow(const void* set, Header& h, const Mask* mask, int width) {
         h.used = ++clock_;
-        if (last_ != nullptr && last_->nextPixels != pixels) {
+        if (last_ != nullptr && last_->nextMask != mask) {
             last_->nextSet = set;
-            last_->nextPixels = pixels;
-            last_->nextLines = static_cast<std::uint32_t>(std::min(width * kLineHeight * 4 / 64, kPrefetchLines));
+            last_->nextMask = mask;
+            last_->nextLines = static_cast<std::uint32_t>(std::min(width * kLineHeight / 64, kPrefetchLines));
         }
         last_ = &h;
-        if (h.nextPixels == nullptr) return;
+        if (h.nextMask == nullptr) return;
         __builtin_prefetch(h.nextSet);
-        const auto* next = reinterpret_cast<const char*>(h.nextPixels);
+        const auto* next = reinterpret_cast<const char*>(h.nextMask);
         __builtin_prefetch(next - sizeof(Header));
         for (std::uint32_t line = 0; line < h.nextLines; ++line) __builtin_prefetch(next + 64 * line);
     }
@@ -371,13 +378,13 @@ private:
 
     struct alignas(64) Set {
         std::uint64_t tags[kWays] = {}; // 0 for a free entry
-        const Rgb* pixels[kWays] = {};
+        const Mask* masks[kWays] = {};
     };
     struct alignas(64) Block {
         unsigned char bytes[64];
     };
     std::array<Set, kSets> sets_;
-    std::array<std::vector<Block>, kWays * kSets> blocks_; // each entry's header, then its pixels
+    std::array<std::vector<Block>, kWays * kSets> blocks_; // each entry's header, then its mask
     std::uint64_t clock_ = 0;
     Header* last_ = nullptr; // the entry drawn last
 };
@@ -387,18 +394,24 @@ TextCache& textCache() {
     return cache;
 }
 
-// Copies the rows of a box n pixels wide, four at a time, the last four ending at the row's end,
-// perhaps storing some a second time; fewer than four one by one. The width's case is decided
-// once, not on every row.
-void copyRows(Rgb* to, std::ptrdiff_t stride, const Rgb* from, int width, int n, int rows) {
-    const auto four = [](Rgb* t, const Rgb* f) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(t), _mm_loadu_si128(reinterpret_cast<const __m128i*>(f)));
-    };
+// Makes the rows of a box n pixels wide from its mask, four at a time, the last four ending at
+// the row's end, perhaps storing some a second time; fewer than four one by one. The width's case
+// is decided once, not on every row.
+void expandRows(Rgb* to, std::ptrdiff_t stride, const Mask* from, int width, int n, int rows, Rgb ink, Rgb box) {
     if (n < 4) {
         for (int r = 0; r < rows; ++r, from += width, to += stride)
-            for (int i = 0; i < n; ++i) to[i] = from[i];
+            for (int i = 0; i < n; ++i) to[i] = from[i] != 0 ? ink : box;
         return;
     }
+    const __m128i inks = _mm_set1_epi32(static_cast<int>(ink)), boxes = _mm_set1_epi32(static_cast<int>(box));
+    const auto four = [&](Rgb* t, const Mask* f) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, f, 4);
+        __m128i lit = _mm_cvtsi32_si128(static_cast<int>(bytes));
+        lit = _mm_unpacklo_epi8(lit, lit);
+        lit = _mm_unpacklo_epi16(lit, lit); // each byte spread over its pixel's four
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t), _mm_or_si128(_mm_and_si128(lit, inks), _mm_andnot_si128(lit, boxes)));
+    };
     for (int r = 0; r < rows; ++r, from += width, to += stride) {
         for (int i = 0; i < n - 4; i += 4) four(to + i, from + i);
         four(to + n - 4, from + n - 4);
@@ -406,19 +419,22 @@ void copyRows(Rgb* to, std::ptrdiff_t stride, const Rgb* from, int width, int n,
 }
 
 // The same eight at a time, where the processor has them: half the stores.
-__attribute__((target("avx2"))) void copyRowsWide(Rgb* to, std::ptrdiff_t stride, const Rgb* from, int width, int n,
-                                                  int rows) {
+__attribute__((target("avx2"))) void expandRowsWide(Rgb* to, std::ptrdiff_t stride, const Mask* from, int width, int n,
+                                                    int rows, Rgb ink, Rgb box) {
     if (n < 8) {
-        copyRows(to, stride, from, width, n, rows);
+        expandRows(to, stride, from, width, n, rows, ink, box);
         return;
     }
+    const __m256i inks = _mm256_set1_epi32(static_cast<int>(ink)), boxes = _mm256_set1_epi32(static_cast<int>(box));
+    // Each mask byte sign-extended over its pixel: blendv takes ink where the top bits are set.
+#define TK_EIGHT(at)                                                                                                 \
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (at)),                                                       \
+                        _mm256_blendv_epi8(boxes, inks, _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + (at))))))
     for (int r = 0; r < rows; ++r, from += width, to += stride) {
-        for (int i = 0; i < n - 8; i += 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n - 8),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - 8)));
+        for (int i = 0; i < n - 8; i += 8) TK_EIGHT(i);
+        TK_EIGHT(n - 8);
     }
+#undef TK_EIGHT
 }
 
 const bool kWide = [] {
@@ -426,14 +442,15 @@ const bool kWide = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// The rows top..bottom of a kept box drawn at (x, y), limited to the clip's columns.
+// The rows top..bottom of a kept box drawn at (x, y) in its colours, limited to the clip's columns.
 inline void copyBox(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, int x, int y, int top, int bottom,
-                    TextCache::Kept kept) {
+                    TextCache::Kept kept, std::uint64_t colours) {
     const int left = std::max(x, clip.left), right = std::min(x + kept.width, clip.right);
     if (left >= right) return;
-    const Rgb* from = kept.pixels + static_cast<std::ptrdiff_t>(top - y) * kept.width + (left - x);
+    const Mask* from = kept.mask + static_cast<std::ptrdiff_t>(top - y) * kept.width + (left - x);
     Rgb* to = pixels + static_cast<std::ptrdiff_t>(top) * stride + left;
-    (kWide ? copyRowsWide : copyRows)(to, stride, from, kept.width, right - left, bottom - top);
+    (kWide ? expandRowsWide : expandRows)(to, stride, from, kept.width, right - left, bottom - top,
+                                          static_cast<Rgb>(colours >> 32), static_cast<Rgb>(colours));
 }
 
 // A text not kept yet, or one that cannot be: apart from the hits, so that their path stays short.
@@ -441,8 +458,8 @@ __attribute__((noinline)) void drawNew(Rgb* pixels, std::ptrdiff_t stride, const
                                        int x, int y, int top, int bottom, std::uint64_t tag, std::uint64_t word,
                                        std::uint64_t colours) {
     const Font& font = Font::program();
-    if (const TextCache::Kept made = textCache().make(tag, text, word, colours, font); made.pixels) {
-        copyBox(pixels, stride, clip, x, y, top, bottom, made);
+    if (const TextCache::Kept made = textCache().make(tag, text, word, colours, font); made.mask) {
+        copyBox(pixels, stride, clip, x, y, top, bottom, made, colours);
         return;
     }
     drawText(pixels, stride, clip, x, y, top, bottom, text, font, static_cast<Rgb>(colours >> 32),
@@ -459,8 +476,8 @@ void RasterText(Rgb* pixels, std::ptrdiff_t stride, const Rect& clip, std::strin
     const std::uint64_t colours = std::uint64_t{ink} << 32 | box;
     const std::uint64_t word = wordOf(text.data(), n), tag = tagOf(word, n, colours);
     if (n <= kLongest)
-        if (const TextCache::Kept hit = textCache().find(tag, text.data(), n, word, colours); hit.pixels) {
-            copyBox(pixels, stride, clip, x, y, top, bottom, hit);
+        if (const TextCache::Kept hit = textCache().find(tag, text.data(), n, word, colours); hit.mask) {
+            copyBox(pixels, stride, clip, x, y, top, bottom, hit, colours);
             return;
         }
     drawNew(pixels, stride, clip, text, x, y, top, bottom, tag, word, colours);
