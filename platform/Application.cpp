@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -46,17 +47,20 @@ bool onX11(int argc, char** argv) {
 
 // Qt scales by the desktop's DPI: telling it the DPI of the chosen scale (96 per step) makes it
 // scale by exactly that, with everything else as at that DPI.
-void chooseScale(int argc, char** argv) {
-    if (!onX11(argc, argv)) return;
+// The desktop's connection comes back to be held until Qt has connected.
+std::shared_ptr<void> chooseScale(int argc, char** argv) {
+    std::shared_ptr<void> held;
+    if (!onX11(argc, argv)) return held;
     UserScale user = UserScale::None;
     if (std::getenv("QT_SCALE_FACTOR")) user = UserScale::Factor;
     for (const char* name : kQtScaleSettings)
         if (std::getenv(name)) user = UserScale::QtSettings;
     // The user's own choice takes nothing from the desktop: no connection to the display to ask it.
-    std::optional<DesktopFacts> desktop = user == UserScale::None ? queryX11Desktop() : DesktopFacts{};
-    if (!desktop) return;
+    std::optional<DesktopFacts> desktop = user == UserScale::None ? queryX11Desktop(held) : DesktopFacts{};
+    if (!desktop) return held;
     desktop->user = user;
     if (const std::optional<int> scale = ChooseScale(*desktop)) setenv("QT_FONT_DPI", std::to_string(96 * *scale).c_str(), 1);
+    return held;
 }
 
 // Whole scale factors only, and the program's font everywhere. Fontconfig reads its
@@ -65,10 +69,11 @@ void chooseScale(int argc, char** argv) {
 // the display and loads its plugins, and the program's font, just after, finds it done. (Begun
 // before the scale's questions to the display, it slowed their round trips by more than it won.)
 void startQt(int& argc, char** argv) {
-    chooseScale(argc, argv);
+    std::shared_ptr<void> desktop = chooseScale(argc, argv);
     std::jthread fonts([] { FcInit(); });
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     new QApplication(argc, argv);
+    desktop.reset();
     fonts.join();
     QApplication::setFont(programQFont());
 }

@@ -101,8 +101,10 @@ void answerSecondStart();
 // gives it to the window under the pointer (twm) would otherwise leave with nobody.
 void returnKeyboard();
 // The X display's work area and DPI setting, read on a connection of its own before Qt starts;
-// nothing when there is no display to connect to.
-std::optional<DesktopFacts> queryX11Desktop();
+// nothing when there is no display to connect to. The connection stays open in `held` until the
+// caller lets it go, once Qt has its own: a server whose last client leaves resets itself, and
+// the next connection waits for that (some 25 ms under an Xvfb with no other client).
+std::optional<DesktopFacts> queryX11Desktop(std::shared_ptr<void>& held);
 
 // The one top-level; each logical window is a page of its stacked layout.
 class HostWindow : public QWidget {

@@ -272,7 +272,7 @@ int resourceDpi(const std::string& resources) {
 
 } // namespace
 
-std::optional<DesktopFacts> queryX11Desktop() {
+std::optional<DesktopFacts> queryX11Desktop(std::shared_ptr<void>& held) {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (!c || xcb_connection_has_error(c)) {
@@ -301,7 +301,7 @@ std::optional<DesktopFacts> queryX11Desktop() {
         }
         if (const int dpi = resourceDpi(text(c, resources)); dpi > 0) facts.dpi = dpi;
     }
-    xcb_disconnect(c);
+    held = std::shared_ptr<void>(c, [](void* open) { xcb_disconnect(static_cast<xcb_connection_t*>(open)); });
     return facts;
 }
 
