@@ -8,16 +8,26 @@
 # With "instructions" the same stores give instead the instructions each whole process runs, once
 # each under callgrind: the same from run to run, where wall time moves by a tenth or more on a
 # busy machine, though blind to what waits (the display's round trips, the disk).
-#   bash bench/first_frame.sh build [runs | instructions]
+# With a core, both programs run pinned to it and Xvfb to the next one, as a display server runs
+# beside its clients: pinned to the same core, every round trip to the display would wait for a
+# time slice.
+#   bash bench/first_frame.sh build [runs | instructions] [core]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
+core=${3:-}
+pin=()
+xpin=()
+if [ -n "$core" ]; then
+  pin=(taskset -c "$core")
+  xpin=(taskset -c "$(( (core + 1) % $(nproc) ))")
+fi
 if [ "$runs" = instructions ] && ! command -v valgrind >/dev/null; then
   echo "first_frame: valgrind is missing (Debian package valgrind)" >&2
   exit 2
 fi
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
+${xpin[@]+"${xpin[@]}"} Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -32,7 +42,7 @@ done
 # Seconds of wall time (bash's clock, to the microsecond) and peak resident kilobytes of one run.
 timed() {
   local start=$EPOCHREALTIME kb
-  kb=$(/usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -1)
+  kb=$(/usr/bin/time -f "%M" ${pin[@]+"${pin[@]}"} "$@" 2>&1 >/dev/null | tail -1)
   echo "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }') $kb"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -109,7 +109,7 @@ done
 
 # Start to first frame, beside the same-widget Qt window, whole processes under Xvfb.
 if command -v Xvfb >/dev/null && [ -x "$build/bench/tarnwick-first-frame" ] && [ -x "$build/bench/tarnwick-qt-first-frame" ]; then
-  taskset -c "$core" bash "$repo/bench/first_frame.sh" "$build" 11 >"$work/first" 2>&1 || true
+  bash "$repo/bench/first_frame.sh" "$build" 21 "$core" >"$work/first" 2>&1 || true
   for store in empty full logged; do
     read -r ours qt ratio < <(awk -v s="store $store:" 'index($0, s " median") == 1 {
       gsub(/,/, ""); print $5, $9, $12 }' "$work/first")
@@ -119,7 +119,7 @@ if command -v Xvfb >/dev/null && [ -x "$build/bench/tarnwick-first-frame" ] && [
     full) what="start to first frame, 30,000 stored draws" ;;
     *) what="start to first frame, 30,000 stored draws and 1,000 logged changes" ;;
     esac
-    printf '| %s, against a same-widget Qt window | %.1f ms / %.1f ms (Qt window) | | %.3fx of the Qt window | `bash bench/first_frame.sh build 11` |\n' \
-      "$what" "$(awk -v t="$ours" 'BEGIN { print t * 1000 }')" "$(awk -v t="$qt" 'BEGIN { print t * 1000 }')" "$ratio"
+    printf '| %s, against a same-widget Qt window | %.1f ms / %.1f ms (Qt window) | | %.3fx of the Qt window | `bash bench/first_frame.sh build 21 %s` |\n' \
+      "$what" "$(awk -v t="$ours" 'BEGIN { print t * 1000 }')" "$(awk -v t="$qt" 'BEGIN { print t * 1000 }')" "$ratio" "$core"
   done
 fi
