@@ -668,12 +668,9 @@ void Surface::patternRows(int first, int end, Columns row, int keptCount, const 
             // between a row's two uses colours none.
             if (!ends) to = std::min(to, e.run->bottom - (first + block * kPatternRows));
             const Rgb colour = ends ? brush : e.run->colour;
-            const int left = e.run->left, width = e.run->right - left;
-            Rgb* p = rows + static_cast<std::ptrdiff_t>(from) * stride_ + left;
-            if (width == 1) // a chart's one-pixel column: a store a row
-                for (int r = from; r < to; ++r, p += stride_) *p = colour;
-            else
-                for (int r = from; r < to; ++r, p += stride_) std::fill_n(p, width, colour);
+            const int width = e.run->right - e.run->left;
+            Rgb* p = rows + static_cast<std::ptrdiff_t>(from) * stride_ + e.run->left;
+            for (int r = from; r < to; ++r, p += stride_) std::fill_n(p, width, colour);
         }
     };
     for (int k = 0; k < blocks; ++k) {

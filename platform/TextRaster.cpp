@@ -418,6 +418,14 @@ void expandRows(Rgb* to, std::ptrdiff_t stride, const Mask* from, int width, int
     }
 }
 
+// Eight pixels from eight mask bytes, each sign-extended over its pixel: the blend takes ink
+// where the top bits are set.
+__attribute__((target("avx2"), always_inline)) inline void eightFromMask(Rgb* to, const Mask* from, __m256i inks,
+                                                                        __m256i boxes) {
+    const __m256i lit = _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(boxes, inks, lit));
+}
+
 // The same eight at a time, where the processor has them: half the stores.
 __attribute__((target("avx2"))) void expandRowsWide(Rgb* to, std::ptrdiff_t stride, const Mask* from, int width, int n,
                                                     int rows, Rgb ink, Rgb box) {
@@ -426,15 +434,10 @@ __attribute__((target("avx2"))) void expandRowsWide(Rgb* to, std::ptrdiff_t stri
         return;
     }
     const __m256i inks = _mm256_set1_epi32(static_cast<int>(ink)), boxes = _mm256_set1_epi32(static_cast<int>(box));
-    // Each mask byte sign-extended over its pixel: blendv takes ink where the top bits are set.
-#define TK_EIGHT(at)                                                                                                 \
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (at)),                                                       \
-                        _mm256_blendv_epi8(boxes, inks, _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + (at))))))
     for (int r = 0; r < rows; ++r, from += width, to += stride) {
-        for (int i = 0; i < n - 8; i += 8) TK_EIGHT(i);
-        TK_EIGHT(n - 8);
+        for (int i = 0; i < n - 8; i += 8) eightFromMask(to + i, from + i, inks, boxes);
+        eightFromMask(to + n - 8, from + n - 8, inks, boxes);
     }
-#undef TK_EIGHT
 }
 
 const bool kWide = [] {
