@@ -40,7 +40,14 @@ void ConjunctionAnalyzerWindow::paint(platform::Surface& s) {
     using namespace layout;
     const ConjunctionAnalysis a = ComputeConjunctionAnalysis(History, TimePeriod, TestedNumber);
 
-    DrawBarChartFrame(s, [&a](int n) { return n == a.testedNumber ? Yellow : DarkRed; });
+    // Right to left, so that each level line passes under the bars to its left.
+    ChartBars bars(DarkBlue, kLevelLineLeft);
+    for (int n = 39; n >= 1; --n) {
+        if (n == a.testedNumber) continue;
+        const ConjunctionAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
+        bars.add(bar.x, bar.top, bar.levelLine ? std::optional(bar.top) : std::nullopt);
+    }
+    DrawBarChartFrame(s, [&a](int n) { return n == a.testedNumber ? Yellow : DarkRed; }, bars.runs());
     DrawText(s, DarkRed, kTitleX, kHeaderY, PeriodTitle(TimePeriod));
 
     DrawText(s, Yellow, kNumberX, kHeaderY, a.numberText, 2);
@@ -55,13 +62,7 @@ void ConjunctionAnalyzerWindow::paint(platform::Surface& s) {
     }
     DrawText(s, kLabelX, kBarFootLabelY, a.footLabel, 3);
 
-    // Right to left, so that each level line passes under the bars to its left.
-    for (int n = 39; n >= 1; --n) {
-        if (n == a.testedNumber) continue;
-        const ConjunctionAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
-        DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, DarkBlue);
-        if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.top, bar.x, bar.top, PenStyle::Dotted, 1, Magenta);
-    }
+    bars.draw(s);
 }
 
 } // namespace tk

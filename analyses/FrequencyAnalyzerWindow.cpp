@@ -27,7 +27,13 @@ void FrequencyAnalyzerWindow::paint(platform::Surface& s) {
     using namespace layout;
     const FrequencyAnalysis a = ComputeFrequencyAnalysis(History, TimePeriod);
 
-    DrawBarChartFrame(s, [](int) { return Yellow; });
+    // Right to left, so that each bar lies over the guides of the higher numbers.
+    ChartBars bars(Purple, kGuideLeft);
+    for (int n = 39; n >= 1; --n) {
+        const FrequencyAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
+        bars.add(bar.x, bar.top, bar.guide ? std::optional(bar.top) : std::nullopt);
+    }
+    DrawBarChartFrame(s, [](int) { return Yellow; }, bars.runs());
     DrawText(s, DarkRed, kTitleX, kTitleY, PeriodTitle(TimePeriod));
 
     s.setTextColour(DarkBlue);
@@ -42,12 +48,7 @@ void FrequencyAnalyzerWindow::paint(platform::Surface& s) {
     }
     DrawText(s, kTickLabelX, kBarFootLabelY, a.footLabel, 3);
 
-    // Right to left, so that each bar lies over the guides of the higher numbers.
-    for (int n = 39; n >= 1; --n) {
-        const FrequencyAnalysis::Bar& bar = a.bars[static_cast<std::size_t>(n)];
-        DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
-        if (bar.guide) DrawLine(s, kGuideLeft, bar.top, bar.x, bar.top, PenStyle::Dotted, 1, Magenta);
-    }
+    bars.draw(s);
 }
 
 } // namespace tk

@@ -22,7 +22,13 @@ void FrequencyChartWindow::paint(platform::Surface& s) {
     using namespace layout;
     const FrequencyChart chart = ComputeFrequencyChart(History, SelectedDraw);
 
-    DrawBarChartFrame(s, [](int) { return Yellow; });
+    // Right to left, so that each bar covers the level lines of the bars to its right.
+    ChartBars bars(Purple, kLevelLineLeft);
+    for (int n = 39; n >= 1; --n) {
+        const FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
+        bars.add(bar.x, bar.top, bar.levelLine ? std::optional(bar.levelY) : std::nullopt);
+    }
+    DrawBarChartFrame(s, [](int) { return Yellow; }, bars.runs());
     DrawText(s, DarkBlue, 50, 5, "Number of Times Numbers Drawn");
     DrawText(s, 5, 395, "From:");
     DrawText(s, 22, 415, "To:");
@@ -41,12 +47,7 @@ void FrequencyChartWindow::paint(platform::Surface& s) {
     }
     DrawText(s, kLabelX, kBarFoot, chart.footLabel);
 
-    // Right to left, so that each bar covers the level lines of the bars to its right.
-    for (int n = 39; n >= 1; --n) {
-        const FrequencyChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
-        DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, Purple);
-        if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.levelY, bar.x, bar.levelY, PenStyle::Dotted, 1, Magenta);
-    }
+    bars.draw(s);
 }
 
 } // namespace tk

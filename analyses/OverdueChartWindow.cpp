@@ -26,9 +26,15 @@ OverdueChartWindow::OverdueChartWindow(platform::Window* owner) : AnalysisWindow
 
 void OverdueChartWindow::paint(platform::Surface& s) {
     using namespace layout;
-    DrawBarChartFrame(s, [](int) { return Yellow; });
-
     const OverdueChart chart = ComputeOverdueChart(History);
+
+    // Right to left: each bar is drawn over the level lines of the bars to its right.
+    ChartBars bars(DarkRed, kLevelLineLeft);
+    for (int n = 39; n >= 1; --n) {
+        const OverdueChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
+        bars.add(bar.x, bar.top, bar.levelLine ? std::optional(bar.top - 1) : std::nullopt);
+    }
+    DrawBarChartFrame(s, [](int) { return Yellow; }, bars.runs());
 
     s.setTextColour(DarkRed);
     for (int k = 0; k <= 10; ++k) {
@@ -36,12 +42,7 @@ void OverdueChartWindow::paint(platform::Surface& s) {
         if (k >= 1) DrawLine(s, kTickLeft, scaleTickY(k), kTickRight, scaleTickY(k), PenStyle::Solid, 1, Blue);
     }
 
-    // Right to left: each bar is drawn over the level lines of the bars to its right.
-    for (int n = 39; n >= 1; --n) {
-        const OverdueChart::Bar& bar = chart.bars[static_cast<std::size_t>(n)];
-        DrawLine(s, bar.x, kBarFoot, bar.x, bar.top, PenStyle::Solid, 3, DarkRed);
-        if (bar.levelLine) DrawLine(s, kLevelLineLeft, bar.top - 1, bar.x, bar.top - 1, PenStyle::Dotted, 1, Magenta);
-    }
+    bars.draw(s);
 }
 
 } // namespace tk

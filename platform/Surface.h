@@ -102,6 +102,10 @@ public:
     // taken once and, when the path's bounding box lies inside the clip, the segments are drawn
     // straight into the pixels without a clip test each (a chart's walk of a few hundred steps).
     void polyline(std::span<const Point> points, const Pen& pen);
+    // The same line beneath runs already drawn: line(), then of each run the pixels inside the
+    // line's reach (its bounding box widened by the pen, clipped) filled again. A chart's level
+    // line under the bars to its left, when the bars went in with the frame's fill.
+    void lineUnder(int x1, int y1, int x2, int y2, const Pen& pen, std::span<const ColumnRun> runs);
     int currentX() const { return curX_; }
     int currentY() const { return curY_; }
 

@@ -61,20 +61,59 @@ private:
 };
 } // namespace
 
-void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40]) {
+// Where a chart's bars may go into the frame's fill: right of the vertical axis and its level
+// lines' start, below the headers (one text line from row 5), down to the foot.
+constexpr Rect kOpenArea{BarX(1) - 1, 5 + platform::kLineHeight, BarX(39) + 2, kBarFoot + 1};
+
+void ChartBars::add(int x, int top, std::optional<int> levelY) {
+    if (count_ == bars_.size()) return;
+    // The pixels of the three-pixel line from the foot to top, end point left out.
+    const int first = top < kBarFoot ? top + 1 : kBarFoot, end = top < kBarFoot ? kBarFoot + 1 : top;
+    runs_[count_] = {x - 1, x + 2, first, end, colour_};
+    bars_[count_++] = {x, top, levelY.value_or(0), levelY.has_value()};
+}
+
+bool ChartBars::inOpenArea() const {
+    return std::all_of(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(count_), [](const platform::ColumnRun& c) {
+        return c.top >= c.bottom || (c.left >= kOpenArea.left && c.right <= kOpenArea.right && c.top >= kOpenArea.top &&
+                                     c.bottom <= kOpenArea.bottom);
+    });
+}
+
+std::span<const platform::ColumnRun> ChartBars::runs() const {
+    if (!inOpenArea()) return {};
+    return std::span(runs_).first(count_);
+}
+
+void ChartBars::draw(Surface& s) const {
+    const bool filled = inOpenArea();
+    const platform::Pen level{PenStyle::Dotted, 1, Magenta};
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Bar& b = bars_[i];
+        if (!filled) DrawLine(s, b.x, kBarFoot, b.x, b.top, PenStyle::Solid, 3, colour_);
+        if (!b.level) continue;
+        if (filled)
+            s.lineUnder(levelLeft_, b.levelY, b.x, b.levelY, level, std::span(runs_).subspan(i + 1, count_ - i - 1));
+        else
+            s.line(levelLeft_, b.levelY, b.x, b.levelY, level);
+    }
+}
+
+void DrawBarChartFrameWithLabels(Surface& s, const Rgb (&labelColours)[40], std::span<const platform::ColumnRun> bars) {
     thread_local KeptLabelRows kept;
-    const auto frame = [&s] { DrawFilledBox(s, 1, 1, 637, 439, 3, Red); };
+    // The bars lie above the label rows: with the kept rows, the frame above them takes the bars.
+    const auto frame = [&s](std::span<const platform::ColumnRun> over) { DrawFilledBox(s, {1, 1, 637, 439}, 3, Red, over); };
     s.setBackgroundColour(LightGrey);
     const Bitmap* const rows = kept.find(labelColours);
     if (rows == nullptr) {
-        frame();
+        frame(bars);
     } else {
         // The frame above and below the kept rows: the copy covers the frame's every pixel in them.
         const Rect clip = s.clip();
         s.setClip(clip.intersected({0, 0, s.width(), kLabelRows.top}));
-        frame();
+        frame(bars);
         s.setClip(clip.intersected({0, kLabelRows.bottom, s.width(), s.height()}));
-        frame();
+        frame({});
         s.setClip(clip);
     }
     DrawLine(s, 38, 357, 630, 357, PenStyle::Solid, 3, DarkGreen);

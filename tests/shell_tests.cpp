@@ -1,5 +1,8 @@
 // Start-up state, the main window's guard, the shared commands and the window lifetimes; the
 // bar charts' shared frame.
+#include <optional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "analyses/RandomSet.h"
@@ -252,6 +255,68 @@ TEST(BarChartFrame, KeptLabelRowsAreThePixelsThatDrawingThemGives) {
                     const platform::Rgb expected = clip.contains(x, y) ? drawn.pixel(x, y) : pattern(x, y);
                     ASSERT_EQ(copied.pixel(x, y), expected) << k << "/" << c << " at " << x << "," << y;
                 }
+        }
+    }
+}
+
+// A chart's bars drawn with the frame's fill and their level lines beneath the bars to their
+// left must be the pixels of the frame, the chart's headers and ticks, then each bar and its level
+// line in turn: for bars in the open area and for bars that reach into the headers or below the
+// foot (which are drawn in turn), stubs and empty bars, level lines on any row, with the label
+// rows drawn and copied, under clips that hold the chart or cut it.
+TEST(BarChartFrame, BarsWithTheFrameAreTheBarsDrawnInTurn) {
+    std::uint32_t seed = 977;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    const Rgb colours[] = {Purple, DarkBlue, DarkRed};
+    for (int k = 0; k < 60; ++k) {
+        platform::Rgb labels[40]{};
+        for (platform::Rgb& c : labels) c = platform::rgb(next(256), 3 + k, next(256)); // a new set each case
+        struct Bar {
+            int x, top;
+            std::optional<int> level;
+        };
+        std::vector<Bar> bars;
+        const int skipped = next(45), levelLeft = k % 3 ? 41 : 44;
+        for (int n = 39; n >= 1; --n) {
+            if (n == skipped) continue;
+            int top = 20 + next(337); // rows 21..355, the stub at 356
+            if (k % 5 == 0 && next(20) == 0) top = next(20); // into the headers
+            if (k % 7 == 0 && next(20) == 0) top = 357 + next(40); // below the foot
+            if (next(15) == 0) top = kBarFoot; // nothing drawn
+            std::optional<int> level;
+            if (next(4) != 0) level = next(3) == 0 ? 5 + next(350) : top - next(2);
+            bars.push_back({BarX(n), top, level});
+        }
+        const Rgb colour = colours[k % 3];
+        const platform::Rect clip = k % 4 ? platform::Rect{0, 0, 640, 440} : platform::Rect{next(200), next(200), 400 + next(240), 250 + next(190)};
+        const auto rest = [&](Surface& s) { // what the charts draw between the frame and the bars
+            DrawText(s, DarkRed, 50, 5, "Number of Times Numbers Drawn");
+            DrawText(s, Purple, 3, 347 - next(330), "1234");
+            DrawLine(s, 35, 100, 39, 100, PenStyle::Solid, 1, Purple);
+        };
+        for (int paint = 0; paint < 2; ++paint) { // drawn, then the label rows copied
+            Surface inTurn(640, 440), withFrame(640, 440);
+            inTurn.setClip(clip);
+            withFrame.setClip(clip);
+            const std::uint32_t restSeed = seed;
+            DrawBarChartFrameWithLabels(inTurn, labels);
+            rest(inTurn);
+            for (const Bar& b : bars) {
+                DrawLine(inTurn, b.x, kBarFoot, b.x, b.top, PenStyle::Solid, 3, colour);
+                if (b.level) DrawLine(inTurn, levelLeft, *b.level, b.x, *b.level, PenStyle::Dotted, 1, Magenta);
+            }
+            seed = restSeed;
+            ChartBars chart(colour, levelLeft);
+            for (const Bar& b : bars) chart.add(b.x, b.top, b.level);
+            DrawBarChartFrameWithLabels(withFrame, labels, chart.runs());
+            rest(withFrame);
+            chart.draw(withFrame);
+            for (int y = 0; y < 440; ++y)
+                for (int x = 0; x < 640; ++x)
+                    ASSERT_EQ(withFrame.pixel(x, y), inTurn.pixel(x, y)) << "case " << k << " paint " << paint << " at " << x << "," << y;
         }
     }
 }
