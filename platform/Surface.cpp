@@ -289,18 +289,6 @@ void Surface::line(int x1, int y1, int x2, int y2, const Pen& selected) {
         slantedLine<true>(x1, y1, x2, y2, pen);
 }
 
-void Surface::lineUnder(int x1, int y1, int x2, int y2, const Pen& selected, std::span<const ColumnRun> runs) {
-    const Pen pen = normalised(selected);
-    line(x1, y1, x2, y2, pen);
-    const int lo = -(pen.width / 2), hi = (pen.width - 1) / 2;
-    const int left = std::max(std::min(x1, x2) + lo, clip_.left), right = std::min(std::max(x1, x2) + hi + 1, clip_.right);
-    const int top = std::max(std::min(y1, y2) + lo, clip_.top), bottom = std::min(std::max(y1, y2) + hi + 1, clip_.bottom);
-    for (const ColumnRun& c : runs) {
-        const int l = std::max(c.left, left), r = std::min(c.right, right), t = std::max(c.top, top), b = std::min(c.bottom, bottom);
-        if (l < r && t < b) fillBlock(at(l, t), stride_, r - l, b - t, c.colour);
-    }
-}
-
 bool Surface::insideClip(int left, int top, int right, int bottom, const Pen& pen) const {
     const int lo = -(pen.width / 2), hi = (pen.width - 1) / 2;
     return left + lo >= clip_.left && top + lo >= clip_.top && right + hi < clip_.right && bottom + hi < clip_.bottom;
@@ -466,6 +454,15 @@ void Surface::columns(std::span<const int> xs, int top, int bottom, Rgb colour) 
             for (std::size_t i = 0; i < n; ++i) row[inside[i]] = colour;
         }
     }
+}
+
+void Surface::fillRunOnRows(const ColumnRun& run, std::span<const int> rows) {
+    const int left = std::max(run.left, clip_.left), right = std::min(run.right, clip_.right);
+    const int top = std::max(run.top, clip_.top), bottom = std::min(run.bottom, clip_.bottom);
+    if (left >= right) return;
+    const auto count = static_cast<std::size_t>(right - left);
+    for (const int y : rows)
+        if (y >= top && y < bottom) fillRow(at(left, y), count, run.colour);
 }
 
 void Surface::rectangle(int left, int top, int right, int bottom) { rectangle(left, top, right, bottom, pen_, brush_); }

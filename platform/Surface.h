@@ -102,10 +102,6 @@ public:
     // taken once and, when the path's bounding box lies inside the clip, the segments are drawn
     // straight into the pixels without a clip test each (a chart's walk of a few hundred steps).
     void polyline(std::span<const Point> points, const Pen& pen);
-    // The same line beneath runs already drawn: line(), then of each run the pixels inside the
-    // line's reach (its bounding box widened by the pen, clipped) filled again. A chart's level
-    // line under the bars to its left, when the bars went in with the frame's fill.
-    void lineUnder(int x1, int y1, int x2, int y2, const Pen& pen, std::span<const ColumnRun> runs);
     int currentX() const { return curX_; }
     int currentY() const { return curY_; }
 
@@ -113,6 +109,9 @@ public:
     // one-pixel line from (x, top) to (x, bottom) for each, drawn a row at a time, since the
     // columns of a row share its cache lines (the ticks of an axis, the draws of a chart).
     void columns(std::span<const int> xs, int top, int bottom, Rgb colour);
+    // The run's pixels on each of the given rows, in any order, clipped: a run drawn again on the
+    // rows that later lines went over (a chart's bars over the level lines that pass under them).
+    void fillRunOnRows(const ColumnRun& run, std::span<const int> rows);
 
     void rectangle(int left, int top, int right, int bottom);
     // The same rectangle with a pen and a brush of its own; the selected ones stay as they are.

@@ -73,29 +73,50 @@ void ChartBars::add(int x, int top, std::optional<int> levelY) {
     bars_[count_++] = {x, top, levelY.value_or(0), levelY.has_value()};
 }
 
-bool ChartBars::inOpenArea() const {
-    return std::all_of(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(count_), [](const platform::ColumnRun& c) {
-        return c.top >= c.bottom || (c.left >= kOpenArea.left && c.right <= kOpenArea.right && c.top >= kOpenArea.top &&
-                                     c.bottom <= kOpenArea.bottom);
-    });
+bool ChartBars::withTheFill() const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        const platform::ColumnRun& c = runs_[i];
+        if (c.top >= c.bottom) continue;
+        if (c.left < kOpenArea.left || c.right > kOpenArea.right || c.top < kOpenArea.top || c.bottom > kOpenArea.bottom) return false;
+        // A level line over its own bar must come after it, and then after the bars it passes under.
+        if (bars_[i].level && bars_[i].levelY >= c.top && bars_[i].levelY < c.bottom) return false;
+    }
+    return true;
 }
 
 std::span<const platform::ColumnRun> ChartBars::runs() const {
-    if (!inOpenArea()) return {};
+    if (!withTheFill()) return {};
     return std::span(runs_).first(count_);
 }
 
 void ChartBars::draw(Surface& s) const {
-    const bool filled = inOpenArea();
     const platform::Pen level{PenStyle::Dotted, 1, Magenta};
+    if (!withTheFill()) {
+        for (const Bar& b : std::span(bars_).first(count_)) {
+            DrawLine(s, b.x, kBarFoot, b.x, b.top, PenStyle::Solid, 3, colour_);
+            if (b.level) s.line(levelLeft_, b.levelY, b.x, b.levelY, level);
+        }
+        return;
+    }
+    // The bars are there. Every level line goes over them first: lines on one row light the same
+    // pixels, so their order does not matter. Then each bar is drawn again on the rows of the level
+    // lines to its right, which in turn it lies over; those rows are kept sorted as the bars are
+    // taken from the right, and a bar's are the ones from its top to its foot.
+    std::array<int, 39> rows{};
+    std::size_t kept = 0;
+    for (const Bar& b : std::span(bars_).first(count_))
+        if (b.level) s.line(levelLeft_, b.levelY, b.x, b.levelY, level);
     for (std::size_t i = 0; i < count_; ++i) {
-        const Bar& b = bars_[i];
-        if (!filled) DrawLine(s, b.x, kBarFoot, b.x, b.top, PenStyle::Solid, 3, colour_);
-        if (!b.level) continue;
-        if (filled)
-            s.lineUnder(levelLeft_, b.levelY, b.x, b.levelY, level, std::span(runs_).subspan(i + 1, count_ - i - 1));
-        else
-            s.line(levelLeft_, b.levelY, b.x, b.levelY, level);
+        const platform::ColumnRun& c = runs_[i];
+        const auto end = rows.begin() + static_cast<std::ptrdiff_t>(kept);
+        const auto from = std::lower_bound(rows.begin(), end, c.top), to = std::lower_bound(from, end, c.bottom);
+        if (from != to) s.fillRunOnRows(c, std::span(from, to));
+        if (bars_[i].level) {
+            const auto at = std::upper_bound(rows.begin(), end, bars_[i].levelY);
+            std::copy_backward(at, end, end + 1);
+            *at = bars_[i].levelY;
+            ++kept;
+        }
     }
 }
 

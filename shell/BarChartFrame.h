@@ -19,9 +19,10 @@ namespace tk {
 //
 // The bars are the largest drawing of the chart after the frame's fill, and drawn after it they
 // find its rows gone to the slower caches. When every bar lies in the chart's open area, below
-// the headers and above the axis, where nothing else of the chart is drawn, they go into the
-// frame's fill (the frame takes runs()) and draw() adds only the level lines, each beneath the
-// bars to its left: the same pixels as drawing each bar and its line in turn after the rest.
+// the headers and above the axis, where nothing else of the chart is drawn, and no level line
+// crosses its own bar, they go into the frame's fill (the frame takes runs()) and draw() adds the
+// level lines, then the bars again where lines to their right passed under them: the same pixels
+// as drawing each bar and its line in turn after the rest.
 class ChartBars {
 public:
     ChartBars(Rgb colour, int levelLeft) : colour_(colour), levelLeft_(levelLeft) {}
@@ -34,7 +35,7 @@ public:
     void draw(Surface& s) const;
 
 private:
-    bool inOpenArea() const;
+    bool withTheFill() const;
 
     struct Bar {
         int x, top, levelY;

@@ -308,41 +308,28 @@ TEST(Surface, ABoxWithRunsIsTheBoxThenEachRunInTurn) {
     }
 }
 
-// A line beneath runs: the line as line() draws it, then of each run the pixels inside the line's
-// reach (its bounding box widened by the pen, and clipped) in the run's colour, the rest of every
-// run and of the surface as they were. Straight, dotted and slanted lines of every width, runs
-// that cross the line, touch its ends, miss it or are empty, under clips that cut both.
-TEST(Surface, ALineUnderRunsIsTheLineThenTheRunsInItsReachAgain) {
+// A run drawn again on some rows: its pixels on each row that it covers and the clip holds, in
+// its colour, and nothing else. Rows in any order, repeated, above, inside and below the run;
+// runs inside, across and outside the clip, and empty ones.
+TEST(Surface, ARunOnRowsIsItsPixelsOnThoseRowsAlone) {
     Random next{88172645u};
     const auto pattern = [](int x, int y) { return rgb(x, y, 3); };
-    for (int k = 0; k < 400; ++k) {
-        Surface under(80, 60), drawn(80, 60);
-        for (Surface* s : {&under, &drawn})
-            for (int y = 0; y < 60; ++y)
-                for (int x = 0; x < 80; ++x) s->data()[y * s->stride() + x] = pattern(x, y);
-        const int x1 = next(90) - 5, y1 = next(70) - 5;
-        const int shape = k % 3; // flat, upright, slanted
-        const int x2 = shape == 1 ? x1 : next(90) - 5, y2 = shape == 0 ? y1 : next(70) - 5;
-        const Pen pen{k % 4 == 0 ? PenStyle::Dotted : PenStyle::Solid, 1 + next(5), Magenta};
-        std::vector<ColumnRun> runs;
-        for (int i = 0, n = next(12); i < n; ++i) {
-            const int l = next(80), t = next(60);
-            runs.push_back({l, l + next(6), t, t + next(30), i % 2 ? Purple : DarkBlue});
-        }
+    for (int k = 0; k < 300; ++k) {
+        Surface s(80, 60);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) s.data()[y * s.stride() + x] = pattern(x, y);
+        const int l = next(90) - 5, t = next(70) - 5;
+        const ColumnRun run{l, l + next(8), t, t + next(40), Purple};
+        std::vector<int> rows;
+        for (int i = 0, n = next(10); i < n; ++i) rows.push_back(next(70) - 5);
         const Rect clip = k % 2 ? Rect{0, 0, 80, 60} : Rect{next(30), next(20), 50 + next(30), 40 + next(20)};
-        under.setClip(clip);
-        drawn.setClip(clip);
-        under.lineUnder(x1, y1, x2, y2, pen, runs);
-        drawn.line(x1, y1, x2, y2, pen);
-        const int w = pen.style == PenStyle::Dotted ? 1 : pen.width, lo = -(w / 2), hi = (w - 1) / 2;
-        const Rect reach = Rect{std::min(x1, x2) + lo, std::min(y1, y2) + lo, std::max(x1, x2) + hi + 1, std::max(y1, y2) + hi + 1}.intersected(clip);
+        s.setClip(clip);
+        s.fillRunOnRows(run, rows);
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 80; ++x) {
-                Rgb expected = drawn.pixel(x, y);
-                for (const ColumnRun& c : runs)
-                    if (reach.contains(x, y) && Rect{c.left, c.top, c.right, c.bottom}.contains(x, y)) expected = c.colour;
-                ASSERT_EQ(under.pixel(x, y), expected) << "case " << k << " line " << x1 << "," << y1 << " to " << x2 << "," << y2
-                                                       << " pen " << pen.width << " at " << x << "," << y;
+                const bool on = std::find(rows.begin(), rows.end(), y) != rows.end() && clip.contains(x, y) &&
+                                Rect{run.left, run.top, run.right, run.bottom}.contains(x, y);
+                ASSERT_EQ(s.pixel(x, y), on ? Purple : pattern(x, y)) << "case " << k << " at " << x << "," << y;
             }
     }
 }

@@ -287,7 +287,9 @@ TEST(BarChartFrame, BarsWithTheFrameAreTheBarsDrawnInTurn) {
             if (k % 7 == 0 && next(20) == 0) top = 357 + next(40); // below the foot
             if (next(15) == 0) top = kBarFoot; // nothing drawn
             std::optional<int> level;
-            if (next(4) != 0) level = next(3) == 0 ? 5 + next(350) : top - next(2);
+            // Level lines on the bar's top row or the one above it, anywhere above it, or (in every
+            // other case) anywhere at all, which may cross the bar.
+            if (next(4) != 0) level = next(3) != 0 ? top - next(2) : k % 2 ? 5 + next(350) : 5 + next(std::max(1, top - 5));
             bars.push_back({BarX(n), top, level});
         }
         const Rgb colour = colours[k % 3];
