@@ -69,29 +69,25 @@ void ChartBars::add(int x, int top, std::optional<int> levelY) {
     if (count_ == bars_.size()) return;
     // The pixels of the three-pixel line from the foot to top, end point left out.
     const int first = top < kBarFoot ? top + 1 : kBarFoot, end = top < kBarFoot ? kBarFoot + 1 : top;
-    runs_[count_] = {x - 1, x + 2, first, end, colour_};
+    const platform::ColumnRun run{x - 1, x + 2, first, end, colour_};
+    // Into the fill only inside the open area, and only if no level line goes over its own bar,
+    // which must come after the bar and so after the bars it passes under.
+    if (run.top < run.bottom)
+        withTheFill_ = withTheFill_ && run.left >= kOpenArea.left && run.right <= kOpenArea.right &&
+                       run.top >= kOpenArea.top && run.bottom <= kOpenArea.bottom &&
+                       !(levelY && *levelY >= run.top && *levelY < run.bottom);
+    runs_[count_] = run;
     bars_[count_++] = {x, top, levelY.value_or(0), levelY.has_value()};
 }
 
-bool ChartBars::withTheFill() const {
-    for (std::size_t i = 0; i < count_; ++i) {
-        const platform::ColumnRun& c = runs_[i];
-        if (c.top >= c.bottom) continue;
-        if (c.left < kOpenArea.left || c.right > kOpenArea.right || c.top < kOpenArea.top || c.bottom > kOpenArea.bottom) return false;
-        // A level line over its own bar must come after it, and then after the bars it passes under.
-        if (bars_[i].level && bars_[i].levelY >= c.top && bars_[i].levelY < c.bottom) return false;
-    }
-    return true;
-}
-
 std::span<const platform::ColumnRun> ChartBars::runs() const {
-    if (!withTheFill()) return {};
+    if (!withTheFill_) return {};
     return std::span(runs_).first(count_);
 }
 
 void ChartBars::draw(Surface& s) const {
     const platform::Pen level{PenStyle::Dotted, 1, Magenta};
-    if (!withTheFill()) {
+    if (!withTheFill_) {
         for (const Bar& b : std::span(bars_).first(count_)) {
             DrawLine(s, b.x, kBarFoot, b.x, b.top, PenStyle::Solid, 3, colour_);
             if (b.level) s.line(levelLeft_, b.levelY, b.x, b.levelY, level);

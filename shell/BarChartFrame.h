@@ -35,8 +35,6 @@ public:
     void draw(Surface& s) const;
 
 private:
-    bool withTheFill() const;
-
     struct Bar {
         int x, top, levelY;
         bool level;
@@ -46,6 +44,7 @@ private:
     std::array<Bar, 39> bars_{};
     std::array<platform::ColumnRun, 39> runs_{};
     std::size_t count_ = 0;
+    bool withTheFill_ = true; // whether the bars so far can go into the frame's fill
 };
 
 // labelColour(n) gives the colour of number n's label; bars are the runs the frame's fill draws
