@@ -75,8 +75,13 @@ StoreLock::StoreLock(const std::string& storePath, const std::string& holder) {
         }
         return;
     }
+    // The same holder as last time finds its word already there and leaves the file alone: emptying
+    // it frees its block and the write takes one again, half a millisecond of the program's start.
     const std::string word = holder + "\n";
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, word.data(), word.size(), 0) != static_cast<ssize_t>(word.size())) {
+    char old[64];
+    const ssize_t got = ::pread(fd_, old, sizeof old, 0);
+    const bool already = got == static_cast<ssize_t>(word.size()) && std::memcmp(old, word.data(), word.size()) == 0;
+    if (!already && (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, word.data(), word.size(), 0) != static_cast<ssize_t>(word.size()))) {
         problem_ = "the lock file " + path + " cannot be written (" + std::strerror(errno) + ")";
         return;
     }

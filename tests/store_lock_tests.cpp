@@ -84,6 +84,21 @@ TEST_F(StoreLockTest, OneHolderAtATimeAndTheOtherIsToldWho) {
     EXPECT_TRUE(StoreLock(store, kProgramHolder).held());
 }
 
+// Whatever the file held before, the holder's word is all it holds once the lock is taken.
+TEST_F(StoreLockTest, TheLockFileHoldsJustTheHoldersWord) {
+    for (const char* before : {"", "program\n", "import\n", "program\nimport\n", "programme\n", "progra\n"}) {
+        SCOPED_TRACE(before);
+        fs::create_directories(folder);
+        std::ofstream(StoreLockPath(store), std::ios::binary) << before;
+        {
+            StoreLock lock(store, kProgramHolder);
+            ASSERT_TRUE(lock.held()) << lock.problem();
+            std::ifstream in(StoreLockPath(store), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "program\n");
+        }
+    }
+}
+
 // Whatever else sits at the lock's path is refused by name, and nothing runs unguarded.
 TEST_F(StoreLockTest, AnythingButOurOwnFileAtTheLockPathIsRefused) {
     struct Case {
