@@ -28,16 +28,16 @@ void paintLoop(benchmark::State& state) {
 
 // The year: the most counts and the most ticks.
 void PaintFrequencyAnalyzer(benchmark::State& state) { paintLoop<FrequencyAnalyzerWindow>(state); }
-BENCHMARK(PaintFrequencyAnalyzer);
+TK_PAINT_BENCHMARK(PaintFrequencyAnalyzer);
 
 void PaintRegressionAnalyzer(benchmark::State& state) { paintLoop<RegressionAnalyzerWindow>(state); }
-BENCHMARK(PaintRegressionAnalyzer);
+TK_PAINT_BENCHMARK(PaintRegressionAnalyzer);
 
 void PaintConjunctionAnalyzer(benchmark::State& state) { paintLoop<ConjunctionAnalyzerWindow>(state); }
-BENCHMARK(PaintConjunctionAnalyzer);
+TK_PAINT_BENCHMARK(PaintConjunctionAnalyzer);
 
 void PaintOverdueChart(benchmark::State& state) { paintLoop<OverdueChartWindow>(state); }
-BENCHMARK(PaintOverdueChart);
+TK_PAINT_BENCHMARK(PaintOverdueChart);
 
 // The arithmetic alone of the two paints that compute the most, to tell it from the drawing.
 void ComputeRegression(benchmark::State& state) {

@@ -25,7 +25,7 @@ void PaintDateWindow(benchmark::State& state) {
     DateSelectWindow w(nullptr, static_cast<int>(state.range(0)));
     bench::PaintLoop(state, w);
 }
-BENCHMARK(PaintDateWindow)->Arg(5)->Arg(7)->Arg(8);
+TK_PAINT_BENCHMARK(PaintDateWindow)->Arg(5)->Arg(7)->Arg(8);
 
 void RedrawCalendar(benchmark::State& state) {
     ResetSharedState();
@@ -44,7 +44,7 @@ void PaintFrequencyChart(benchmark::State& state) {
     FrequencyChartWindow w(&owner);
     bench::PaintLoop(state, w);
 }
-BENCHMARK(PaintFrequencyChart);
+TK_PAINT_BENCHMARK(PaintFrequencyChart);
 
 void PaintTrendGraph(benchmark::State& state) {
     ResetSharedState();
@@ -52,7 +52,7 @@ void PaintTrendGraph(benchmark::State& state) {
     TrendGraphWindow w(&owner);
     bench::PaintLoop(state, w);
 }
-BENCHMARK(PaintTrendGraph);
+TK_PAINT_BENCHMARK(PaintTrendGraph);
 
 // The arithmetic alone of the two views, to tell it from the drawing.
 void ComputeFrequencyChartAllDraws(benchmark::State& state) {
@@ -75,7 +75,7 @@ void PaintDataEntry(benchmark::State& state) {
     DataEntryWindow w(&owner);
     bench::PaintLoop(state, w);
 }
-BENCHMARK(PaintDataEntry);
+TK_PAINT_BENCHMARK(PaintDataEntry);
 
 void DrawDateOfEveryDraw(benchmark::State& state) {
     for (auto _ : state)

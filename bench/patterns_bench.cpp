@@ -24,14 +24,14 @@ void PaintPatterns(benchmark::State& state) {
     PatternsWindow w(nullptr);
     bench::PaintLoop(state, w);
 }
-BENCHMARK(PaintPatterns);
+TK_PAINT_BENCHMARK(PaintPatterns);
 
 void PaintSkipTable(benchmark::State& state) {
     ResetSharedState();
     SkipTableWindow w(nullptr);
     bench::PaintLoop(state, w);
 }
-BENCHMARK(PaintSkipTable);
+TK_PAINT_BENCHMARK(PaintSkipTable);
 
 // The redraw behind every number or period change, since the first draw.
 void RedrawSkipTableAllDraws(benchmark::State& state) {
@@ -57,6 +57,6 @@ void PaintRandomWindow(benchmark::State& state) {
     RandomWindow w(nullptr);
     bench::PaintLoop(state, w);
 }
-BENCHMARK(PaintRandomWindow);
+TK_PAINT_BENCHMARK(PaintRandomWindow);
 
 } // namespace

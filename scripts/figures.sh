@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's table of figures again, from one run of every bench program on one core:
 # each program runs pinned to that core (taskset), one after the other, each figure the median
-# of its repetitions. Every paint is read against the floor measured in the same program's run
-# (a memset of the client area), so a ratio never mixes two runs. Prints a Markdown table headed
-# by the date, the machine and the commit.
+# of its repetitions. Every paint is read against its own floor, a memset of the same pixels
+# between one paint and the next (bench/BenchSupport.h), and against the program's MemsetFloor
+# benchmark of the same run, so a ratio never mixes two runs. Prints a Markdown table headed by
+# the date, the machine and the commit.
 #   bash scripts/figures.sh [BUILD] [CORE] [REPETITIONS]
 # BUILD defaults to build (configured with TK_BUILD_TESTS, RelWithDebInfo); CORE to 2. The
 # start-up rows need Xvfb (bench/first_frame.sh); without it they are left out.
@@ -16,14 +17,17 @@ reps=${3:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One bench program: name, median real time and unit, label, per benchmark.
+# One bench program: name, median real time and unit, label, and for a paint the median of the
+# floors taken between its paints (seconds) and of its ratios to them, per benchmark.
 run() {
   taskset -c "$core" "$build/bench/$1" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null |
-    awk -F, -v program="$1" '$1 ~ /_median"$/ {
-      name = $1; gsub(/"|_median$/, "", name); sub(/_median$/, "", name)
+    awk -F, -v program="$1" '
+      NR == 1 { for (i = 1; i <= NF; ++i) { if ($i == "\"floor\"") fc = i; if ($i == "\"x_floor\"") xc = i } next }
+      $1 ~ /_median"$/ {
+      name = $1; gsub(/"|_median$/, "", name); sub(/_median$/, "", name); sub(/\/manual_time$/, "", name)
       label = $8; gsub(/"/, "", label)
-      print program "\t" name "\t" $3 "\t" $5 "\t" label }'
+      print program "\t" name "\t" $3 "\t" $5 "\t" label "\t" (fc ? $fc : "") "\t" (xc ? $xc : "") }'
 }
 
 # The paints first, then every other bench program of the build.
@@ -85,26 +89,34 @@ echo "Made by \`bash scripts/figures.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'), $
   "Linux $(uname -r), commit $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown), every program" \
   "pinned to core $core, median of $reps repetitions; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo
-echo "| what | figure | floor in the same run | floor ratio | bench program |"
-echo "|---|---|---|---|---|"
+echo
+echo "A paint's floor is a memset of the same pixels between one paint and the next, timed apart from it; its"
+echo "ratio is the sum of the paints' times over that of the floors, taken turn about. The last ratio reads the"
+echo "same figure against the program's own \`MemsetFloor\` benchmark, run at another moment of the same run."
+echo
+echo "| what | figure | floor | floor ratio | against \`MemsetFloor\` | bench program |"
+echo "|---|---|---|---|---|---|"
 awk -F'\t' '
   function us(t, unit) { return unit == "ns" ? t / 1000 : unit == "ms" ? t * 1000 : unit == "s" ? t * 1e6 : t }
   function shown(t) { return t >= 1000 ? sprintf("%.2f ms", t / 1000) : sprintf("%.1f µs", t) }
-  { program[NR] = $1; name[NR] = $2; time[NR] = us($3, $4); label[NR] = $5
+  { program[NR] = $1; name[NR] = $2; time[NR] = us($3, $4); label[NR] = $5; own[NR] = $6 * 1e6; ownRatio[NR] = $7
     if ($2 == "MemsetFloor") floor[$1] = us($3, $4) }
   END {
     for (i = 1; i <= NR; ++i) {
       if (name[i] == "MemsetFloor") continue
       what = name[i]; if (label[i] != "") what = what " " label[i]
       paint = name[i] ~ /^(Paint|Redraw|FillFrame|FillAnd)/
-      if (paint && floor[program[i]] > 0)
-        printf "%s;%s;%s;%.2fx;%s\n", name[i], shown(time[i]), shown(floor[program[i]]), time[i] / floor[program[i]], program[i]
+      against = paint && floor[program[i]] > 0 ? sprintf("%.2fx", time[i] / floor[program[i]]) : ""
+      if (ownRatio[i] != "")
+        printf "%s;%s;%s;%.2fx;%s;%s\n", name[i], shown(time[i]), shown(own[i]), ownRatio[i], against, program[i]
+      else if (against != "")
+        printf "%s;%s;%s;%s;%s;%s\n", name[i], shown(time[i]), shown(floor[program[i]]), against, against, program[i]
       else
-        printf "%s;%s;;;%s\n", what, shown(time[i]), program[i]
+        printf "%s;%s;;;;%s\n", what, shown(time[i]), program[i]
     }
-  }' "$work/figures" | while IFS=';' read -r name figure floor ratio program; do
+  }' "$work/figures" | while IFS=';' read -r name figure floor ratio against program; do
   case $name in ShowCommand/*) what="\`show ${name#* }\` over 30,000 draws" ;; *) what=$(describe "${name%/real_time}") ;; esac
-  echo "| $what | $figure | $floor | $ratio | \`build/bench/$program\` |"
+  echo "| $what | $figure | $floor | $ratio | $against | \`build/bench/$program\` |"
 done
 
 # Start to first frame, beside the same-widget Qt window, whole processes under Xvfb.
@@ -119,7 +131,7 @@ if command -v Xvfb >/dev/null && [ -x "$build/bench/tarnwick-first-frame" ] && [
     full) what="start to first frame, 30,000 stored draws" ;;
     *) what="start to first frame, 30,000 stored draws and 1,000 logged changes" ;;
     esac
-    printf '| %s, against a same-widget Qt window | %.1f ms / %.1f ms (Qt window) | | %.3fx of the Qt window | `bash bench/first_frame.sh build 21 %s` |\n' \
+    printf '| %s, against a same-widget Qt window | %.1f ms / %.1f ms (Qt window) | | %.3fx of the Qt window | | `bash bench/first_frame.sh build 21 %s` |\n' \
       "$what" "$(awk -v t="$ours" 'BEGIN { print t * 1000 }')" "$(awk -v t="$qt" 'BEGIN { print t * 1000 }')" "$ratio" "$core"
   done
 fi
