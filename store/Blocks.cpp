@@ -125,12 +125,12 @@ bool readDraws(sqlite3* db, int layout, std::vector<StoredDraw>* rows, std::stri
     BlockDigest digest;
     while ((rc = select.step()) == SQLITE_ROW) {
         if (layout >= 2) {
-            if (!select.isInteger(0) || sqlite3_column_type(select.get(), 1) != SQLITE_BLOB || !select.isInteger(2)) {
+            if (!select.isInteger(0) || Sqlite().column_type(select.get(), 1) != SQLITE_BLOB || !select.isInteger(2)) {
                 *reason = "a row of its draws holds something other than a block of draws";
                 return false;
             }
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(select.get(), 1));
-            const std::string blob(data, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1)));
+            const auto* data = static_cast<const char*>(Sqlite().column_blob(select.get(), 1));
+            const std::string blob(data, static_cast<std::size_t>(Sqlite().column_bytes(select.get(), 1)));
             if (!decodeBlock(select.integer(0), blob, select.integer(2), rows, reason)) return false;
             digest.add(select.integer(0), select.integer(2));
             continue;
@@ -223,7 +223,7 @@ bool StoredBlocks::write(std::string* reason) {
         st.reset();
         st.bind(1, block);
         if (!blob.empty()) {
-            sqlite3_bind_blob(st.get(), 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+            Sqlite().bind_blob(st.get(), 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
             st.bind(3, blockChecksum(block, blob));
         }
         if (const int rc = st.step(); rc != SQLITE_DONE) return failed(rc, reason);
@@ -256,8 +256,8 @@ bool StoredBlocks::load(int block, std::string* reason) {
     const int rc = select.step();
     if (rc == SQLITE_DONE) return true;
     if (rc != SQLITE_ROW) return failed(rc, reason);
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(select.get(), 0));
-    const std::string blob(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+    const auto* data = static_cast<const char*>(Sqlite().column_blob(select.get(), 0));
+    const std::string blob(data ? data : "", static_cast<std::size_t>(Sqlite().column_bytes(select.get(), 0)));
     std::vector<StoredDraw> rows;
     if (!decodeBlock(block, blob, select.integer(1), &rows, reason)) return false;
     for (const StoredDraw& r : rows) draws[r.number] = r.draw;

@@ -213,7 +213,7 @@ bool logChange(sqlite3* db, const std::vector<LoggedDraw>& changes, const std::s
     count.bind(1, id);
     count.bind(2, static_cast<sqlite3_int64>(changes.size()));
     if ((rc = count.step()) != SQLITE_DONE) return failed(rc);
-    if (sqlite3_changes(db) != 1) {
+    if (Sqlite().changes(db) != 1) {
         *reason = "the digest of the store is missing";
         return false;
     }

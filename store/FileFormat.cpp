@@ -257,9 +257,9 @@ int openForReading(Database* db, const std::string& path, std::vector<std::strin
     for (int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE}) {
         int rc = db->open(path, flags | SQLITE_OPEN_NOMUTEX);
         if (rc != SQLITE_OK) return rc;
-        sqlite3_extended_result_codes(db->get(), 1);
+        Sqlite().extended_result_codes(db->get(), 1);
         // A save of the history tool running at this moment is waited for, not taken for damage.
-        sqlite3_busy_timeout(db->get(), 2000);
+        Sqlite().busy_timeout(db->get(), 2000);
         *schema = schemaOf(db->get(), &rc);
         if (rc != SQLITE_READONLY_ROLLBACK) return rc;
     }

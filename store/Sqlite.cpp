@@ -8,6 +8,7 @@
 namespace tk::store {
 
 std::string reasonOf(sqlite3* db, int rc, const std::string& denied) {
+    if (!Sqlite().loaded) return Sqlite().problem;
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return "the file is locked by another program";
@@ -18,9 +19,9 @@ std::string reasonOf(sqlite3* db, int rc, const std::string& denied) {
     case SQLITE_READONLY:
     case SQLITE_FULL:
     case SQLITE_PERM: break;
-    default: return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    default: return db ? Sqlite().errmsg(db) : Sqlite().errstr(rc);
     }
-    switch (db ? sqlite3_system_errno(db) : 0) {
+    switch (db ? Sqlite().system_errno(db) : 0) {
     case EACCES:
     case EPERM: return denied.empty() ? "permission denied" : denied;
     case EROFS: return "the disk is read-only";
@@ -35,7 +36,7 @@ std::string reasonOf(sqlite3* db, int rc, const std::string& denied) {
     case SQLITE_CANTOPEN: return "the file cannot be opened or created";
     default: break;
     }
-    const int sys = db ? sqlite3_system_errno(db) : 0;
+    const int sys = db ? Sqlite().system_errno(db) : 0;
     if (sys) return std::string("reading or writing the disk failed (") + std::strerror(sys) + ")";
     // SQLite does not always keep the reason of a failed write (a first write of a new file at
     // the size limit is one); a limit on file sizes is then the likely one, and worth naming.
@@ -47,7 +48,7 @@ std::string reasonOf(sqlite3* db, int rc, const std::string& denied) {
 }
 
 bool exec(sqlite3* db, const char* sql, int* rc) {
-    *rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    *rc = Sqlite().exec(db, sql, nullptr, nullptr, nullptr);
     return *rc == SQLITE_OK;
 }
 

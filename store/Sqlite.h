@@ -5,7 +5,7 @@
 // store is SQLite's own, with extended codes on, and is put into words by reasonOf alone.
 #include <string>
 
-#include <sqlite3.h>
+#include "store/SqliteLibrary.h"
 
 namespace tk::store {
 
@@ -15,12 +15,14 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database() { close(); }
+    // SQLITE_CANTOPEN with no database when the library cannot be loaded; reasonOf says why.
     int open(const std::string& path, int flags) {
         close();
-        return sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+        if (!Sqlite().loaded) return SQLITE_CANTOPEN;
+        return Sqlite().open_v2(path.c_str(), &db_, flags, nullptr);
     }
     void close() {
-        if (db_) sqlite3_close_v2(db_);
+        if (db_) Sqlite().close_v2(db_);
         db_ = nullptr;
     }
     sqlite3* get() const { return db_; }
@@ -31,29 +33,29 @@ private:
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(sqlite3* db, const char* sql) { rc_ = Sqlite().prepare_v2(db, sql, -1, &stmt_, nullptr); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() { Sqlite().finalize(stmt_); }
     bool ok() const { return rc_ == SQLITE_OK; }
     int prepareResult() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
-    int step() { return sqlite3_step(stmt_); }
+    int step() { return Sqlite().step(stmt_); }
     void reset() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        Sqlite().reset(stmt_);
+        Sqlite().clear_bindings(stmt_);
     }
-    void bind(int index, sqlite3_int64 value) { sqlite3_bind_int64(stmt_, index, value); }
-    void bindNull(int index) { sqlite3_bind_null(stmt_, index); }
+    void bind(int index, sqlite3_int64 value) { Sqlite().bind_int64(stmt_, index, value); }
+    void bindNull(int index) { Sqlite().bind_null(stmt_, index); }
     void bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        Sqlite().bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    sqlite3_int64 integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-    bool isInteger(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER; }
-    bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    sqlite3_int64 integer(int column) const { return Sqlite().column_int64(stmt_, column); }
+    bool isInteger(int column) const { return Sqlite().column_type(stmt_, column) == SQLITE_INTEGER; }
+    bool isNull(int column) const { return Sqlite().column_type(stmt_, column) == SQLITE_NULL; }
     std::string text(int column) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+        const auto* p = reinterpret_cast<const char*>(Sqlite().column_text(stmt_, column));
+        return p ? std::string(p, static_cast<std::size_t>(Sqlite().column_bytes(stmt_, column))) : std::string();
     }
 
 private:

@@ -57,7 +57,7 @@ bool digestRow(sqlite3* db, std::string* row) {
 bool holdsCommit(const std::string& target, int busyTimeoutMs, const std::string& expected) {
     Database db;
     if (db.open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    Sqlite().busy_timeout(db.get(), busyTimeoutMs);
     std::string row;
     return digestRow(db.get(), &row) && row == expected;
 }
@@ -72,7 +72,7 @@ Written writeTransaction(const std::string& target, bool fresh, int busyTimeoutM
         *reason = reasonOf(db.get(), rc, denied);
         return Written::No;
     }
-    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    Sqlite().busy_timeout(db.get(), busyTimeoutMs);
     // A save has returned only once it is on the disk. The commit is the deletion of the
     // journal, and EXTRA syncs the folder after it; FULL alone would leave the deletion in the
     // disk's cache, and a power cut would bring the journal back and roll the save away.
@@ -81,7 +81,7 @@ Written writeTransaction(const std::string& target, bool fresh, int busyTimeoutM
         return Written::No;
     }
     const auto rollback = [&](const std::string& why) {
-        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Sqlite().exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         *reason = why;
         return Written::No;
     };

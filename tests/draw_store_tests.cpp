@@ -22,6 +22,7 @@
 #include "analyses/FrequencyChart.h"
 #include "history/BuiltinDraws.h"
 #include "store/DrawStore.h"
+#include "store/SqliteLibrary.h"
 #include "history/SaveDraw.h"
 #include "shell/AnalysisWindow.h"
 #include "shell/SharedState.h"
@@ -781,6 +782,28 @@ TEST(DrawStoreLimits, NoStoredDrawPastTheLimitAndNoGap) {
     std::vector<StoredDraw> rows;
     ASSERT_TRUE(ReadStoredDraws(folder / "draws.sqlite", &rows, &error)) << error;
     EXPECT_TRUE(rows.empty());
+}
+
+// The store opens SQLite's library itself: one that is missing or is not SQLite is named, never
+// half used.
+TEST(SqliteLibrary, IsLoadedWholeOrNamedAsTheProblem) {
+    const store::SqliteLibrary real = store::LoadSqliteLibrary("libsqlite3.so.0");
+    EXPECT_TRUE(real.loaded) << real.problem;
+    EXPECT_EQ(real.open_v2, &sqlite3_open_v2);
+    EXPECT_EQ(real.system_errno, &sqlite3_system_errno);
+    const struct {
+        const char* soname;
+        const char* problem;
+    } broken[] = {
+        {"libsqlite3-absent.so.0", "the SQLite library cannot be loaded (libsqlite3-absent.so.0: cannot open shared object file"},
+        {"libc.so.6", "the SQLite library lacks sqlite3_open_v2; it is older than this program needs"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.soname);
+        const store::SqliteLibrary lib = store::LoadSqliteLibrary(c.soname);
+        EXPECT_FALSE(lib.loaded);
+        EXPECT_EQ(lib.problem.rfind(c.problem, 0), 0u) << lib.problem;
+    }
 }
 
 } // namespace
