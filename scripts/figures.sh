@@ -89,7 +89,6 @@ echo "Made by \`bash scripts/figures.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'), $
   "Linux $(uname -r), commit $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown), every program" \
   "pinned to core $core, median of $reps repetitions; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo
-echo
 echo "A paint's floor is a memset of the same pixels between one paint and the next, timed apart from it; its"
 echo "ratio is the sum of the paints' times over that of the floors, taken turn about. The last ratio reads the"
 echo "same figure against the program's own \`MemsetFloor\` benchmark, run at another moment of the same run."
