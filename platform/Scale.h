@@ -25,6 +25,10 @@ inline constexpr int kScaledWidth = 640, kScaledHeight = 464;
 // manager at the desktop's own scale, so it grows with the DPI, not with the program's scale.
 inline constexpr int kFrameWidth = 16, kFrameHeight = 40;
 
+// The whole scale a DPI asks for by Qt's own rounding: half-way rounds up (1.5 to 2); never
+// below 1, and 1 for no DPI setting (0).
+int DpiScale(int dpi);
+
 // The scale the program takes from the desktop: the one the DPI asks for, rounded to the nearer
 // whole number (1.5 to 2), lowered to the largest at which the window and its frame fit the work
 // area; never below 1. A work area of 0 (unknown) lowers nothing. The user's choice stands as

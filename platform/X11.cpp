@@ -285,21 +285,27 @@ std::optional<DesktopFacts> queryX11Desktop(std::shared_ptr<void>& held) {
     if (const xcb_screen_t* screen = screens.rem ? screens.data : nullptr) {
         facts.availableWidth = screen->width_in_pixels;
         facts.availableHeight = screen->height_in_pixels;
-        // Every request goes out before a reply is awaited: two round trips to the server in all,
-        // the atoms and the resources, then the two properties named by the atoms.
+        // The DPI first, with the two atoms of the work area asked in the same round trip: at a
+        // DPI that asks for no more than 1 the work area lowers nothing, and the desktop is not
+        // asked for it (the common desktop, one round trip in place of two).
         const xcb_intern_atom_cookie_t areaAtom = askAtom(c, "_NET_WORKAREA"), desktopAtom = askAtom(c, "_NET_CURRENT_DESKTOP");
         const auto resources = askProperty(c, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 1 << 16);
-        const auto areaAsked = askProperty(c, screen->root, atomOf(c, areaAtom), XCB_ATOM_CARDINAL, 1024);
-        const auto desktopAsked = askProperty(c, screen->root, atomOf(c, desktopAtom), XCB_ATOM_CARDINAL, 1024);
-        // A window manager that keeps panels or docks says what is left beside them, per desktop.
-        const std::vector<std::uint32_t> area = cardinals(c, areaAsked);
-        const std::vector<std::uint32_t> current = cardinals(c, desktopAsked);
-        const std::size_t desktop = current.empty() ? 0 : current[0];
-        if (area.size() >= 4 * (desktop + 1)) {
-            facts.availableWidth = std::min<int>(facts.availableWidth, static_cast<int>(area[4 * desktop + 2]));
-            facts.availableHeight = std::min<int>(facts.availableHeight, static_cast<int>(area[4 * desktop + 3]));
-        }
         if (const int dpi = resourceDpi(text(c, resources)); dpi > 0) facts.dpi = dpi;
+        if (DpiScale(facts.dpi) == 1) {
+            xcb_discard_reply(c, areaAtom.sequence);
+            xcb_discard_reply(c, desktopAtom.sequence);
+        } else {
+            const auto areaAsked = askProperty(c, screen->root, atomOf(c, areaAtom), XCB_ATOM_CARDINAL, 1024);
+            const auto desktopAsked = askProperty(c, screen->root, atomOf(c, desktopAtom), XCB_ATOM_CARDINAL, 1024);
+            // A window manager that keeps panels or docks says what is left beside them, per desktop.
+            const std::vector<std::uint32_t> area = cardinals(c, areaAsked);
+            const std::vector<std::uint32_t> current = cardinals(c, desktopAsked);
+            const std::size_t desktop = current.empty() ? 0 : current[0];
+            if (area.size() >= 4 * (desktop + 1)) {
+                facts.availableWidth = std::min<int>(facts.availableWidth, static_cast<int>(area[4 * desktop + 2]));
+                facts.availableHeight = std::min<int>(facts.availableHeight, static_cast<int>(area[4 * desktop + 3]));
+            }
+        }
     }
     held = std::shared_ptr<void>(c, [](void* open) { xcb_disconnect(static_cast<xcb_connection_t*>(open)); });
     return facts;
