@@ -65,18 +65,22 @@ int AnalyzerApp::run() {
     }
     platform::Application application(argc_, argv_, Name, DesktopId);
     if (!lock.held()) return ReportStoreLockProblem(lock);
-    application.answerSecondStarts(SecondStartSocketPath());
     RegisterAllWindows();
     platform::WindowSystem::setIcon(IconBitmap());
     InstallStoredDraws(DefaultStorePath());
     int code = 0;
     {
         MainWindow main;
-        platform::WindowSystem::setFirstFrameHook([this, &main] {
-            if (firstFrame_)
+        // Second starts are answered from the first frame on, before a problem with the stored
+        // draws is shown over it: until then a second start waits (the socket's file system work
+        // would otherwise hold the first frame back), and there is no window to bring forward.
+        platform::WindowSystem::setFirstFrameHook([this, &main, &application] {
+            if (firstFrame_) {
                 firstFrame_();
-            else
-                ReportStoredDrawsProblem(main);
+                return;
+            }
+            application.answerSecondStarts(SecondStartSocketPath());
+            ReportStoredDrawsProblem(main);
         });
         platform::WindowSystem::show(main);
         code = application.exec();

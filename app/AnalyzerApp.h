@@ -14,9 +14,9 @@ public:
     AnalyzerApp(int& argc, char** argv);
     ~AnalyzerApp();
     int run();
-    // Measurement: called when the first frame is on the screen, in place of the check of the
-    // whole store that follows it, so that a bench can end the program at its first frame
-    // (bench/store_bench.cpp times the check).
+    // Measurement: called when the first frame is on the screen, in place of what follows it
+    // (answering second starts, the check of the whole store), so that a bench can end the
+    // program at its first frame (bench/store_bench.cpp times the check).
     void setFirstFrameHook(std::function<void()> hook) { firstFrame_ = std::move(hook); }
 
 private:

@@ -1,7 +1,7 @@
-// Cold start to first frame: the program's own start-up (the store's lock, the second-start
-// socket, the icon, the main window), ended as soon as the main window's first frame is on the
-// screen, before the reading of the stored draws and the check of the whole store that follow it
-// (store_bench times both). bench/first_frame.sh runs it under /usr/bin/time with no store, with 30,000
+// Cold start to first frame: the program's own start-up (the store's lock, the icon, the main
+// window), ended as soon as the main window's first frame is on the screen, before what follows
+// it: the second-start socket, the reading of the stored draws and the check of the whole store
+// (store_bench times the last two). bench/first_frame.sh runs it under /usr/bin/time with no store, with 30,000
 // stored draws and with a change log of 1,000 changes, beside tarnwick-qt-first-frame.
 #include <chrono>
 #include <cstdio>

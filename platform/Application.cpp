@@ -164,20 +164,45 @@ void Application::answerSecondStarts(const std::string& path) {
     new SecondStartListener(fd, path);
 }
 
-bool Application::bringRunningProgramToFront(const std::string& path) {
-    sockaddr_un address;
-    if (!socketAddress(path, &address)) return false;
+namespace {
+
+// One try at the running program's socket: connected, refused for good, or not answering yet
+// (no socket at the path, or one that nobody listens on: a program still starting, before it has
+// bound its own in place of the one a crash left).
+enum class Answer { Connected, NotYet, Refused };
+
+Answer tryToReach(const sockaddr_un& address) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
-    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (!connected && errno == EAGAIN) { // a full queue of waiting starts: wait for room, not for ever
-        pollfd waiting{fd, POLLOUT, 0};
-        int error = 0;
-        socklen_t size = sizeof error;
-        connected = ::poll(&waiting, 1, 2000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    if (fd < 0) return Answer::Refused;
+    Answer answer = Answer::Connected;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EAGAIN) { // a full queue of waiting starts: wait for room, not for ever
+            pollfd waiting{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t size = sizeof error;
+            const bool room = ::poll(&waiting, 1, 2000) == 1 &&
+                              ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+            answer = room ? Answer::Connected : Answer::Refused;
+        } else {
+            answer = errno == ENOENT || errno == ECONNREFUSED ? Answer::NotYet : Answer::Refused;
+        }
     }
     ::close(fd);
-    return connected;
+    return answer;
+}
+
+} // namespace
+
+bool Application::bringRunningProgramToFront(const std::string& path, std::chrono::milliseconds patience) {
+    sockaddr_un address;
+    if (!socketAddress(path, &address)) return false;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const Answer answer = tryToReach(address);
+        if (answer != Answer::NotYet) return answer == Answer::Connected;
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void WindowSystem::setIcon(const Bitmap& icon) { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(icon)))); }

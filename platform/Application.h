@@ -1,5 +1,6 @@
 #pragma once
 // The Qt application object and the program's own start of it.
+#include <chrono>
 #include <string>
 
 namespace tk::platform {
@@ -21,8 +22,11 @@ public:
     // activated on the page it shows, its open dialog above it.
     void answerSecondStarts(const std::string& path);
     // A second start, before any application object exists (none is needed): asks the program
-    // answering at path to come to the front. False when no program answers there.
-    static bool bringRunningProgramToFront(const std::string& path);
+    // answering at path to come to the front. The running program answers from its first frame
+    // on, so a start that finds no answer yet tries again for up to patience. False when no
+    // program answers there by then.
+    static bool bringRunningProgramToFront(const std::string& path,
+                                           std::chrono::milliseconds patience = std::chrono::seconds(2));
 };
 
 } // namespace tk::platform

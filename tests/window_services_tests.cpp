@@ -2,8 +2,18 @@
 // immediate redraws, modal dialogs and the single-instance lock.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "shell/Primitives.h"
@@ -193,6 +203,42 @@ TEST_F(WindowServices, CreationFailureShowsNothing) {
     EXPECT_EQ(WindowSystem::front(), &w);
     EXPECT_EQ(WindowSystem::show(child), 0);
     WindowSystem::close(child);
+}
+
+// A second start that comes while the running program is still starting finds no socket yet, or
+// the one a crash left with nobody listening: it waits for the answer, within its patience.
+TEST(SecondStart, WaitsForTheRunningProgramToAnswerWithinItsPatience) {
+    char folder[] = "/tmp/tk-second-start-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/draws.socket";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const auto bindSocket = [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        return fd;
+    };
+
+    EXPECT_FALSE(platform::Application::bringRunningProgramToFront(path, std::chrono::milliseconds(50)));
+
+    const int stale = bindSocket(); // bound, never listening: a crashed program's socket
+    int listening = -1;
+    std::thread starting([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(stale);
+        ::unlink(path.c_str());
+        listening = bindSocket();
+        EXPECT_EQ(::listen(listening, 8), 0);
+    });
+    EXPECT_TRUE(platform::Application::bringRunningProgramToFront(path, std::chrono::seconds(10)));
+    starting.join();
+    const int peer = ::accept(listening, nullptr, nullptr);
+    EXPECT_GE(peer, 0) << "the second start's connection waits in the running program's queue";
+    ::close(peer);
+    ::close(listening);
+    ::unlink(path.c_str());
+    ::rmdir(folder);
 }
 
 } // namespace
