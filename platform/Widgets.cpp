@@ -85,8 +85,7 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
 }
 
 Window::Window(Window* owner, std::string title)
-    : owner_(owner), title_(std::move(title)), surface_(kClientWidth, kClientHeight, kClassBackground),
-      widgets_(std::make_unique<Widgets>()) {
+    : owner_(owner), title_(std::move(title)), surface_(0, 0, kClassBackground), widgets_(std::make_unique<Widgets>()) {
     auto& w = *widgets_;
     w.page = new QWidget;
     w.page->setFont(programQFont());
@@ -100,6 +99,11 @@ Window::Window(Window* owner, std::string title)
     w.canvas = new Canvas(*this);
     layout->addWidget(w.menuBar);
     layout->addWidget(w.canvas);
+    // The pixels come after the widgets. On a desktop without a session bus the first menu bar
+    // forks the bus's launcher; a surface filled before that would be shared copy-on-write with
+    // the child, and each page of it the first paint writes would fault and be copied (some 110
+    // pages under the title picture, before the first frame).
+    surface_ = Surface(kClientWidth, kClientHeight, kClassBackground);
 }
 
 Window::~Window() {
