@@ -1,5 +1,6 @@
 #include "app/AnalyzerApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -74,6 +75,8 @@ int AnalyzerApp::run() {
         // Second starts are answered from the first frame on, before a problem with the stored
         // draws is shown over it: until then a second start waits (the socket's file system work
         // would otherwise hold the first frame back), and there is no window to bring forward.
+        // A window mapped minimized is not painted; it answers a second after the start.
+        application.answerSecondStartsWithin(SecondStartSocketPath(), std::chrono::seconds(1));
         platform::WindowSystem::setFirstFrameHook([this, &main, &application] {
             if (firstFrame_) {
                 firstFrame_();

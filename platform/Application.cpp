@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fontconfig/fontconfig.h>
 
@@ -142,7 +143,12 @@ private:
 
 } // namespace
 
+void Application::answerSecondStartsWithin(const std::string& path, std::chrono::milliseconds delay) {
+    QTimer::singleShot(delay, qApp, [this, path] { answerSecondStarts(path); });
+}
+
 void Application::answerSecondStarts(const std::string& path) {
+    if (std::exchange(answering_, true)) return;
     sockaddr_un address;
     if (!socketAddress(path, &address)) return; // a second start then only ends
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
