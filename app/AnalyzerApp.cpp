@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/MainWindow.h"
 #include "app/StoredDraws.h"
@@ -60,8 +61,9 @@ int AnalyzerApp::run() {
     StoreLock lock(DefaultStorePath(), kProgramHolder);
     for (const std::string& note : lock.notes()) std::fprintf(stderr, "tarnwick-analyzer: %s\n", note.c_str());
     // A second start brings the running program to the front and ends at once, with no window.
+    const std::string socketPath = SecondStartSocketPath();
     if (IsSecondStart(lock)) {
-        platform::Application::bringRunningProgramToFront(SecondStartSocketPath());
+        platform::Application::bringRunningProgramToFront(socketPath);
         return 0;
     }
     platform::Application application(argc_, argv_, Name, DesktopId);
@@ -76,13 +78,13 @@ int AnalyzerApp::run() {
         // draws is shown over it: until then a second start waits (the socket's file system work
         // would otherwise hold the first frame back), and there is no window to bring forward.
         // A window mapped minimized is not painted; it answers a second after the start.
-        application.answerSecondStartsWithin(SecondStartSocketPath(), std::chrono::seconds(1));
-        platform::WindowSystem::setFirstFrameHook([this, &main, &application] {
+        application.answerSecondStartsWithin(socketPath, std::chrono::seconds(1));
+        platform::WindowSystem::setFirstFrameHook([this, &main, &application, &socketPath] {
             if (firstFrame_) {
                 firstFrame_();
                 return;
             }
-            application.answerSecondStarts(SecondStartSocketPath());
+            application.answerSecondStarts(socketPath);
             ReportStoredDrawsProblem(main);
         });
         platform::WindowSystem::show(main);
