@@ -48,6 +48,7 @@ struct WindowStackState {
     // Commands, clicks and dialogs of the program under way; a close request waits for them.
     int busy = 0;
     bool closePending = false;
+    bool quitting = false; // the top-level's close at the program's end goes through
     // Closes the open modal dialog or message box as its window-manager close button would.
     std::function<void()> closeModal;
     std::optional<Window::TitleBar> advertised; // none before the first window is shown

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <QMenuBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -77,6 +78,13 @@ void deliverCommand(Window& window, int id) {
 // The window manager's close button, and Alt+F4 on a window manager that leaves it to us. The
 // top-level stays; what closes is decided by the window in front.
 void HostWindow::closeEvent(QCloseEvent* event) {
+    if (state().quitting) {
+        // Its pages are hidden with it, while it closes: hidden later, one by one as their
+        // windows go, each would ask the display where the pointer is.
+        for (int i = 0; i < layout_->count(); ++i)
+            if (QWidget* page = layout_->widget(i)) page->hide();
+        return;
+    }
     event->ignore();
     WindowSystem::requestClose();
 }
@@ -261,6 +269,17 @@ void WindowSystem::failNextCreation(int errorCode) { state().failNext = errorCod
 std::string WindowSystem::topLevelTitle() { return host().windowTitle().toStdString(); }
 Window::TitleBar WindowSystem::topLevelTitleBar() { return state().advertised.value_or(Window::TitleBar{}); }
 
-void WindowSystem::quit(int code) { QCoreApplication::exit(code); }
+// The window is closed as the program ends, as a Qt program's own quit closes its windows:
+// nothing is painted in it after (a button's hover look, say), and it leaves the screen before
+// its widgets are taken down. Without an event loop to end (tests) nothing happens.
+void WindowSystem::quit(int code) {
+    auto& st = state();
+    if (st.host && QThread::currentThread()->loopLevel() > 0) {
+        st.quitting = true;
+        st.host->close();
+        st.quitting = false;
+    }
+    QCoreApplication::exit(code);
+}
 
 } // namespace tk::platform

@@ -2,6 +2,10 @@
 // immediate redraws, modal dialogs and the single-instance lock.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -194,6 +198,24 @@ TEST_F(WindowServices, ACloseRequestWaitsForTheCommandAndThePaintUnderWay) {
     EXPECT_EQ(w2.closesDuringPaint, 1);
     EXPECT_EQ(w2.closes, 2);
     WindowSystem::close(w2);
+}
+
+// Quitting from the event loop takes the window from the screen before its widgets are taken
+// down, as a Qt program's own quit does; without a loop (a test, a command run directly) it
+// leaves everything as it is.
+TEST_F(WindowServices, QuittingClosesTheTopLevelAndEndsTheLoopWithItsCode) {
+    auto shownTopLevels = [] {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) n += top->isVisible();
+        return n;
+    };
+    ASSERT_EQ(shownTopLevels(), 1);
+    WindowSystem::quit(7);
+    EXPECT_EQ(shownTopLevels(), 1);
+    QTimer::singleShot(0, [] { WindowSystem::quit(7); });
+    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_EQ(shownTopLevels(), 0);
+    EXPECT_EQ(w.commands.size(), 0u); // the close ran no window's Exit
 }
 
 TEST_F(WindowServices, CreationFailureShowsNothing) {
