@@ -278,6 +278,9 @@ void WindowSystem::quit(int code) {
         st.quitting = true;
         st.host->close();
         st.quitting = false;
+        // Qt answers the last window's close with a quit of its own, posted: the exit below is
+        // the one that counts, and a loop run after this one must not meet the other.
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     }
     QCoreApplication::exit(code);
 }

@@ -216,6 +216,18 @@ TEST_F(WindowServices, QuittingClosesTheTopLevelAndEndsTheLoopWithItsCode) {
     EXPECT_EQ(QApplication::exec(), 7);
     EXPECT_EQ(shownTopLevels(), 0);
     EXPECT_EQ(w.commands.size(), 0u); // the close ran no window's Exit
+    // Closing the last window leaves no quit of Qt's own behind, to end whatever loop runs next.
+    struct QuitCounter : QObject {
+        int quits = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            quits += e->type() == QEvent::Quit;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(counter.quits, 0);
 }
 
 TEST_F(WindowServices, CreationFailureShowsNothing) {
